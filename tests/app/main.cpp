@@ -1,0 +1,14 @@
+#include "app/CTQ73setApp.h"
+
+#include <gtest/gtest.h>
+
+// The window tests need the application object, with its style, and a display: the offscreen one unless the
+// caller chose another (gtest_discover_tests runs this binary without the test environment).
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    CTQ73setApp app(argc, argv);
+    return RUN_ALL_TESTS();
+}
