@@ -6,12 +6,19 @@
 #include <utility>
 
 namespace tq73sim {
+namespace {
+
+std::string CommandWord(const std::string& line) {
+    return line.substr(0, line.find(','));
+}
+
+} // namespace
 
 Device::Device(Identity identity) : m_model(std::move(identity)) {}
 
-std::string Device::Receive(std::string_view bytes) {
+std::vector<Reply> Device::Receive(std::string_view bytes) {
     std::lock_guard lock(m_mutex);
-    std::string out;
+    std::vector<Reply> out;
     for (const char byte : bytes) {
         const std::optional<CommandLine> line = m_assembler.Push(byte);
         if (!line) {
@@ -21,18 +28,28 @@ std::string Device::Receive(std::string_view bytes) {
         if (m_faults.silent) {
             continue;
         }
-        std::string reply = Answer(*line) + (m_faults.trailingLf ? "\r\n" : "\r");
-        Record(Sent(reply));
-        out += reply;
+        Reply reply{.late = TakeLateness(*line), .bytes = Answer(*line) + (m_faults.trailingLf ? "\r\n" : "\r")};
+        Record(Sent(reply.bytes));
+        out.push_back(std::move(reply));
     }
     return out;
+}
+
+std::chrono::milliseconds Device::TakeLateness(const CommandLine& line) {
+    const auto late = m_faults.late.find(CommandWord(line.text));
+    if (late == m_faults.late.end()) {
+        return std::chrono::milliseconds::zero();
+    }
+    const std::chrono::milliseconds lateness = late->second;
+    m_faults.late.erase(late);
+    return lateness;
 }
 
 std::string Device::Answer(const CommandLine& line) {
     if (line.tooLong) {
         return ErrorReply(DeviceError::LineTooLong);
     }
-    const std::string word = line.text.substr(0, line.text.find(','));
+    const std::string word = CommandWord(line.text);
     std::string reply;
     if (const auto error = m_faults.errors.find(word); error != m_faults.errors.end()) {
         reply = ErrorReply(error->second);

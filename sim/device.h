@@ -5,12 +5,22 @@
 #include "sim/line_assembler.h"
 #include "sim/wire_line.h"
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tq73sim {
+
+// A reply as it goes out: how much later than usual it starts, and its bytes (CR and any LF included).
+struct Reply {
+    std::chrono::milliseconds late{0};
+    std::string bytes;
+
+    bool operator==(const Reply&) const = default;
+};
 
 // The simulated TQ-73 behind its serial line: turns received bytes into reply bytes, with the configured faults,
 // and keeps a transcript. Every member may be called from any thread.
@@ -18,9 +28,9 @@ class Device {
 public:
     explicit Device(Identity identity = {});
 
-    // Takes bytes from the wire; returns the bytes to send back (replies to every line that the bytes completed).
-    // Both lines are in the transcript before this returns, so a host that has read a reply finds it there.
-    std::string Receive(std::string_view bytes);
+    // Takes bytes from the wire; returns the replies to every line that the bytes completed, in order. Both lines
+    // are in the transcript before this returns, so a host that has read a reply finds it there.
+    std::vector<Reply> Receive(std::string_view bytes);
 
     Faults faults() const;
     void SetFaults(Faults faults);
@@ -38,6 +48,7 @@ public:
     void SetListener(std::function<void(const WireLine&)> listener);
 
 private:
+    std::chrono::milliseconds TakeLateness(const CommandLine& line);
     std::string Answer(const CommandLine& line);
     void Record(WireLine line);
 

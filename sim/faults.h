@@ -24,6 +24,9 @@ struct Faults {
     bool longReply = false;
     // Command words whose replies lose their last field.
     std::set<std::string> shortReplies{};
+    // Command word -> how late the next reply to it comes, on top of any byte delay. Once only: the fault is
+    // gone when that reply has been given, as with a device that stalled once.
+    std::map<std::string, std::chrono::milliseconds> late{};
 
     bool operator==(const Faults&) const = default;
 };

@@ -48,6 +48,8 @@ Faults:
   --trailing-lf       send an LF after every CR
   --long-reply        append a filler field that makes every reply line longer than 31 bytes
   --short-reply CMD   leave out the last field of the replies to the command word CMD. May be repeated
+  --late CMD=MS       send the next reply to the command word CMD MS milliseconds (0 to 60000) late, once;
+                      later replies to it come on time. May be repeated
 
 Error numbers:
 )";

@@ -1,11 +1,13 @@
 #include "sim/options.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace tq73sim {
 namespace {
 
-constexpr int kMaxByteDelayMs = 60'000;
+constexpr int kMaxDelayMs = 60'000;
 
 bool IsDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -46,12 +48,21 @@ std::string ReadLog(std::string_view value, Options& options) {
     return "";
 }
 
-std::string ReadByteDelay(std::string_view value, Options& options) {
+// Milliseconds from 0 to kMaxDelayMs; nullopt for anything else.
+std::optional<std::chrono::milliseconds> Milliseconds(std::string_view text) {
     // Five digits at most keeps the conversion far from overflowing.
-    if (!IsDigits(value) || value.size() > 5 || std::stoi(std::string(value)) > kMaxByteDelayMs) {
-        return "--byte-delay takes milliseconds from 0 to " + std::to_string(kMaxByteDelayMs);
+    if (!IsDigits(text) || text.size() > 5 || std::stoi(std::string(text)) > kMaxDelayMs) {
+        return std::nullopt;
     }
-    options.faults.byteDelay = std::chrono::milliseconds(std::stoi(std::string(value)));
+    return std::chrono::milliseconds(std::stoi(std::string(text)));
+}
+
+std::string ReadByteDelay(std::string_view value, Options& options) {
+    const std::optional<std::chrono::milliseconds> delay = Milliseconds(value);
+    if (!delay) {
+        return "--byte-delay takes milliseconds from 0 to " + std::to_string(kMaxDelayMs);
+    }
+    options.faults.byteDelay = *delay;
     return "";
 }
 
@@ -63,14 +74,29 @@ std::string ReadModel(std::string_view value, Options& options) {
     return "";
 }
 
+// CMD=VALUE: the command word and the value after the last '='; an empty value when there is no '='.
+std::pair<std::string_view, std::string_view> WordAndValue(std::string_view text) {
+    const std::size_t equals = text.rfind('=');
+    return {text.substr(0, equals), equals == std::string_view::npos ? "" : text.substr(equals + 1)};
+}
+
 std::string ReadError(std::string_view value, Options& options) {
-    const std::size_t equals = value.rfind('=');
-    const std::string_view word = value.substr(0, equals);
-    const std::string_view number = equals == std::string_view::npos ? "" : value.substr(equals + 1);
+    const auto [word, number] = WordAndValue(value);
     if (!IsCommandWord(word) || number.size() != 2 || !IsDigits(number)) {
         return "--error takes CMD=NN: a command word and two decimal digits, as in GBRTB=07";
     }
     options.faults.errors[std::string(word)] = std::stoi(std::string(number));
+    return "";
+}
+
+std::string ReadLate(std::string_view value, Options& options) {
+    const auto [word, time] = WordAndValue(value);
+    const std::optional<std::chrono::milliseconds> delay = Milliseconds(time);
+    if (!IsCommandWord(word) || !delay) {
+        return "--late takes CMD=MS: a command word and milliseconds from 0 to " + std::to_string(kMaxDelayMs) +
+               ", as in SBRTA=800";
+    }
+    options.faults.late[std::string(word)] = *delay;
     return "";
 }
 
@@ -90,6 +116,7 @@ struct ValueOption {
 constexpr ValueOption kValueOptions[] = {
     {"--port", ReadPort},   {"--log", ReadLog},     {"--byte-delay", ReadByteDelay},
     {"--model", ReadModel}, {"--error", ReadError}, {"--short-reply", ReadShortReply},
+    {"--late", ReadLate},
 };
 
 // Reads the option at args[i], and its value when it takes one (advancing i past it).

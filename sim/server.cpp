@@ -60,8 +60,10 @@ void Server::Run() {
         if ((fds[1].revents & POLLIN) != 0) {
             const ssize_t count = read(m_fd, buffer, sizeof buffer);
             if (count > 0) {
-                if (!Send(m_device.Receive({buffer, static_cast<std::size_t>(count)}))) {
-                    return;
+                for (const Reply& reply : m_device.Receive({buffer, static_cast<std::size_t>(count)})) {
+                    if (!Pause(reply.late) || !Send(reply.bytes)) {
+                        return;
+                    }
                 }
                 continue;
             }

@@ -13,6 +13,15 @@ using tq73sim::Received;
 using tq73sim::Sent;
 using tq73sim::Transcript;
 
+// What goes on the wire, all replies together.
+std::string Bytes(const std::vector<tq73sim::Reply>& replies) {
+    std::string bytes;
+    for (const tq73sim::Reply& reply : replies) {
+        bytes += reply.bytes;
+    }
+    return bytes;
+}
+
 const std::string kFiller = "," + std::string(32, 'X');
 
 struct WireCase {
@@ -29,7 +38,7 @@ TEST_P(DeviceWireTest, AnswersBytesWithBytes) {
     const WireCase& c = GetParam();
     Device device;
     device.SetFaults(c.faults);
-    EXPECT_EQ(device.Receive(c.in), c.out);
+    EXPECT_EQ(Bytes(device.Receive(c.in)), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,16 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeviceWireTest, LineMayArriveInPieces) {
     Device device;
-    EXPECT_EQ(device.Receive("GB"), "");
-    EXPECT_EQ(device.Receive("RT"), "");
-    EXPECT_EQ(device.Receive("A\r"), "OKA,9600,8,N,1,N,0.00\r");
+    EXPECT_EQ(Bytes(device.Receive("GB")), "");
+    EXPECT_EQ(Bytes(device.Receive("RT")), "");
+    EXPECT_EQ(Bytes(device.Receive("A\r")), "OKA,9600,8,N,1,N,0.00\r");
 }
 
 TEST(DeviceWireTest, LongReplyIsLongerThan31BytesForEveryCommand) {
     Device device;
     device.SetFaults({.longReply = true});
     for (const char* command : {"GINF\r", "GBRTA\r", "GXCHA\r", "SBRTB,9600,8,N,1,N\r", "SXCHB,11,13\r", "X\r"}) {
-        EXPECT_GT(device.Receive(command).find('\r'), 31u) << command;
+        EXPECT_GT(Bytes(device.Receive(command)).find('\r'), 31u) << command;
     }
 }
 
@@ -108,7 +117,7 @@ TEST_F(DeviceTest, SilentDeviceChangesNothing) {
 
 TEST_F(DeviceTest, CommandAnsweredWithAnErrorHasNoEffect) {
     m_device.SetFaults({.errors = {{"SBRTB", 7}}});
-    EXPECT_EQ(m_device.Receive("SBRTA,38400,8,N,1,N\rSBRTB,38400,8,N,1,N\r"), "OKA,38400,8,N,1,N,0.00\r07\r");
+    EXPECT_EQ(Bytes(m_device.Receive("SBRTA,38400,8,N,1,N\rSBRTB,38400,8,N,1,N\r")), "OKA,38400,8,N,1,N,0.00\r07\r");
     EXPECT_EQ(m_device.settings(Port::A).rate, 38400);
     EXPECT_EQ(m_device.settings(Port::B).rate, 9600);
 }
@@ -121,13 +130,23 @@ TEST_F(DeviceTest, ShortReplyStillTakesEffect) {
 
 TEST_F(DeviceTest, FaultsChangeBetweenCommands) {
     m_device.SetFaults({.errors = {{"GINF", 7}}});
-    EXPECT_EQ(m_device.Receive("GINF\r"), "07\r");
+    EXPECT_EQ(Bytes(m_device.Receive("GINF\r")), "07\r");
     m_device.SetFaults({.byteDelay = 5ms, .trailingLf = true});
     EXPECT_EQ(m_device.faults().byteDelay, 5ms);
-    EXPECT_EQ(m_device.Receive("GINF\r"), "OKTQ-73,TQ73-0001,123\r\n");
+    EXPECT_EQ(Bytes(m_device.Receive("GINF\r")), "OKTQ-73,TQ73-0001,123\r\n");
     m_device.SetFaults({});
     m_device.SetIdentity({.model = "TQ-74"});
-    EXPECT_EQ(m_device.Receive("GINF\r"), "OKTQ-74,TQ73-0001,123\r");
+    EXPECT_EQ(Bytes(m_device.Receive("GINF\r")), "OKTQ-74,TQ73-0001,123\r");
+}
+
+TEST_F(DeviceTest, ALateReplyIsLateOnceAndOnlyForItsCommand) {
+    using tq73sim::Reply;
+    m_device.SetFaults({.late = {{"SBRTA", 800ms}}});
+    EXPECT_EQ(m_device.Receive("GBRTA\rSBRTA,300,8,N,1,N\rSBRTA,600,8,N,1,N\r"),
+              (std::vector<Reply>{{0ms, "OKA,9600,8,N,1,N,0.00\r"},
+                                  {800ms, "OKA,300,8,N,1,N,0.00\r"},
+                                  {0ms, "OKA,600,8,N,1,N,0.00\r"}}));
+    EXPECT_TRUE(m_device.faults().late.empty());
 }
 
 TEST_F(DeviceTest, TranscriptHoldsCommandsAndExactReplies) {

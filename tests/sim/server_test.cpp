@@ -91,6 +91,18 @@ TEST_F(ServerTest, FaultsChangeWhileServing) {
     close(host);
 }
 
+TEST_F(ServerTest, ALateReplyComesLateOnce) {
+    const int host = OpenHost();
+    m_device.SetFaults({.late = {{"GXCHA", 300ms}}});
+    line_io::WriteAll(host, "GXCHA\r");
+    EXPECT_EQ(line_io::ReadFor(host, 200ms), "");
+    EXPECT_EQ(line_io::ReadUntil(host), "OKA,11,13\r");
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(line_io::Exchange(host, "GXCHA"), "OKA,11,13\r");
+    EXPECT_LT(Clock::now() - start, 200ms);
+    close(host);
+}
+
 TEST_F(ServerTest, StopsWhileNobodyHasTheOtherSideOpen) {
     std::this_thread::sleep_for(50ms);
     const Clock::time_point start = Clock::now();
