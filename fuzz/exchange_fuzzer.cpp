@@ -9,6 +9,7 @@
 #include "protocol/port_settings.h"
 #include "tests/support/recording_reporter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -79,9 +80,11 @@ void CheckExchange(DeviceLink& link, const MemorySerialPort& port, const Recordi
         return;
     }
     FUZZ_REQUIRE(reporter.messages.size() == shown);
-    // The reply line is read up to its first CR and not a byte further.
-    const std::string_view line = port.Received();
-    FUZZ_REQUIRE(line.size() <= reply->size() && line.starts_with("OK") && line.find('\r') == line.size() - 1);
+    // The reply line is read up to its first CR and not a byte further, after any LFs that came before it.
+    std::string_view line = port.Received();
+    FUZZ_REQUIRE(line.size() <= reply->size());
+    line.remove_prefix(std::min(line.find_first_not_of('\n'), line.size()));
+    FUZZ_REQUIRE(line.starts_with("OK") && line.find('\r') == line.size() - 1);
     FUZZ_REQUIRE(std::memchr(reply->data(), '\0', reply->size()) != nullptr);
     const std::string_view sent = line.substr(2, line.size() - 3);
     FUZZ_REQUIRE(Payload(*reply) == sent.substr(0, sent.find('\0')));

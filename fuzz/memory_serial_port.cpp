@@ -27,6 +27,17 @@ bool MemorySerialPort::EscapeIs(char event) const {
     return m_next + 1 < m_script.size() && m_script[m_next] == kEscape && m_script[m_next + 1] == event;
 }
 
+int MemorySerialPort::DiscardInput() {
+    if (!EscapeIs('D')) {
+        return 0;
+    }
+    const std::size_t end = m_script.find("\xFF"
+                                          "D",
+                                          m_next + 2);
+    m_next = end == std::string_view::npos ? m_script.size() : end + 2;
+    return 0;
+}
+
 int MemorySerialPort::Write(std::string_view bytes) {
     m_writes.emplace_back(bytes);
     if (m_hungUp) {
@@ -41,8 +52,14 @@ int MemorySerialPort::Write(std::string_view bytes) {
 }
 
 SerialPort::ReadStatus MemorySerialPort::ReadByte(char& byte, int& error) {
-    while (EscapeIs('W')) {
-        m_next = std::min(m_next + 3, m_script.size());
+    for (;;) {
+        if (EscapeIs('W')) {
+            m_next = std::min(m_next + 3, m_script.size());
+        } else if (EscapeIs('D')) {
+            m_next += 2;
+        } else {
+            break;
+        }
     }
     if (m_hungUp || EscapeIs('H')) {
         m_hungUp = true;

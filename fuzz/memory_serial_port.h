@@ -14,6 +14,8 @@
 //   0xFF 'E' e  one read fails with the error code 1 + e
 //   0xFF 'W' e  the next write fails with the error code 1 + e (when it is next in the script at that time;
 //               a read that meets it passes over it)
+//   0xFF 'D'    the bytes up to the next 0xFF 'D' (or the end) are waiting when the next command is written:
+//               a discard before it throws them away; a read that meets the mark passes over it
 //   0xFF 0xFF   a 0xFF byte arrives
 // An escape byte followed by anything else, or by nothing, arrives itself. After the end of the script every
 // read times out, as with a device that has gone silent.
@@ -24,6 +26,7 @@ public:
     int Open(const std::string& port) override;
     void Close() override;
     void SetTimeouts(const CommTimeouts& timeouts) override;
+    int DiscardInput() override;
     int Write(std::string_view bytes) override;
     ReadStatus ReadByte(char& byte, int& error) override;
 

@@ -8,9 +8,7 @@
 namespace {
 
 constexpr char kCR = '\r';
-
-// How far an overlong reply line is read on to find its CR, so that the next exchange starts clean.
-constexpr int kMaxDiscardedBytes = 4096;
+constexpr char kLF = '\n';
 
 } // namespace
 
@@ -50,6 +48,10 @@ Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
     std::memcpy(line.data(), command.data(), command.size());
     line[command.size()] = kCR;
     line[command.size() + 1] = '\0';
+    // A reply that came after its time-out, or the rest of an overlong one, must not pass for this one's.
+    if (const int error = m_hComm->DiscardInput(); error != 0) {
+        return Report({error, false});
+    }
     if (const int error = m_hComm->Write(std::string_view(line.data(), command.size() + 1)); error != 0) {
         return Report({error, false});
     }
@@ -71,9 +73,12 @@ Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
     return Report({code, false});
 }
 
-// Reads one byte per call up to the CR, which becomes the terminator.
+// Reads one byte per call up to the CR, which becomes the terminator. LFs before the first byte are passed
+// over: a reply never begins with one, but the LF after a device's last CR may come just after the discard.
+// Every read counts, so an exchange waits for no more bytes than the buffer holds.
 bool DeviceLink::ReadReplyLine(ReplyBuffer& reply, std::size_t& length, Failure& failure) {
-    for (std::size_t i = 0; i < reply.size(); ++i) {
+    std::size_t i = 0;
+    for (std::size_t reads = 0; reads < reply.size(); ++reads) {
         int error = 0;
         switch (m_hComm->ReadByte(reply[i], error)) {
         case SerialPort::ReadStatus::Failed:
@@ -90,20 +95,12 @@ bool DeviceLink::ReadReplyLine(ReplyBuffer& reply, std::size_t& length, Failure&
             length = i;
             return true;
         }
-    }
-    DiscardRestOfLine();
-    failure = {exchange_code::kReplyTooLong, false};
-    return false;
-}
-
-void DeviceLink::DiscardRestOfLine() {
-    for (int i = 0; i < kMaxDiscardedBytes; ++i) {
-        char byte;
-        int error = 0;
-        if (m_hComm->ReadByte(byte, error) != SerialPort::ReadStatus::Byte || byte == kCR) {
-            return;
+        if (i > 0 || reply[i] != kLF) {
+            ++i;
         }
     }
+    failure = {exchange_code::kReplyTooLong, false};
+    return false;
 }
 
 Result DeviceLink::Report(const Failure& failure) {

@@ -17,7 +17,7 @@ using ReplyBuffer = std::array<char, 32>;
 namespace exchange_code {
 inline constexpr int kTimedOut = -1;
 inline constexpr int kCommandTooLong = 1001; // never sent: it would not fit the line buffer
-inline constexpr int kReplyTooLong = 1002;   // more than 31 bytes before the CR; read on to the CR
+inline constexpr int kReplyTooLong = 1002;   // no CR within 32 bytes; the rest is discarded before the next command
 inline constexpr int kEmptyReply = 1003;     // a CR alone
 } // namespace exchange_code
 
@@ -47,7 +47,6 @@ private:
 
     Result Report(const Failure& failure);
     bool ReadReplyLine(ReplyBuffer& reply, std::size_t& length, Failure& failure);
-    void DiscardRestOfLine();
 
     Reporter& m_reporter;
     std::unique_ptr<SerialPort> m_hComm;

@@ -17,8 +17,12 @@ public:
     // Opens the port by the system's own name (`ttyACM0`), exclusively, for reading and writing, with the
     // line discipline off and the line settings left as the system has them.
     virtual int Open(const std::string& port) = 0;
+    // Leaves the port as Open found it.
     virtual void Close() = 0;
     virtual void SetTimeouts(const CommTimeouts& timeouts) = 0;
+
+    // Throws away whatever input is waiting: bytes that came after the last reply was read.
+    virtual int DiscardInput() = 0;
 
     // Sends every byte within the write time-out, or fails.
     virtual int Write(std::string_view bytes) = 0;

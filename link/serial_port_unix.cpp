@@ -12,41 +12,9 @@
 
 namespace {
 
-// Switches off everything the line discipline would do to the bytes, and nothing else: speed, character
-// size, parity, stop bits and hardware handshake stay as the system opened the port.
-int SwitchOffLineDiscipline(int fd) {
-    termios tio{};
-    if (tcgetattr(fd, &tio) != 0) {
-        // Not a terminal: there is no line discipline to switch off.
-        return errno == ENOTTY || errno == EINVAL ? 0 : errno;
-    }
-    tio.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN);
-    tio.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | BRKINT | PARMRK);
-    tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tio.c_cflag |= CLOCAL | CREAD;
-    tio.c_cc[VMIN] = 0;
-    tio.c_cc[VTIME] = 0;
-    return tcsetattr(fd, TCSANOW, &tio) == 0 ? 0 : errno;
-}
-
-// A Windows COM port opens with an empty receive buffer; a tty keeps what arrived while it was closed (the rest
-// of a reply that came too late, an LF after a last CR), which would become the start of the next reply.
-int DiscardWhatCameBefore(int fd) {
-    if (tcflush(fd, TCIFLUSH) != 0) {
-        return errno == ENOTTY || errno == EINVAL ? 0 : errno;
-    }
-    return 0;
-}
-
-int TakeExclusively(int fd) {
-    // flock excludes every other opener that asks, root included; TIOCEXCL also stops those that do not ask.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        return errno;
-    }
-    if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
-        return errno;
-    }
-    return 0;
+// Not a terminal (or a node whose ioctls nobody answers): there is no line discipline to change.
+bool IsNoTerminal(int error) {
+    return error == ENOTTY || error == EINVAL;
 }
 
 bool IsHangUp(short revents) {
@@ -70,27 +38,77 @@ int SerialPortUnix::Open(const std::string& port) {
     if (fd < 0) {
         return errno;
     }
-    int error = TakeExclusively(fd);
+    m_fd = fd;
+    int error = TakeExclusively();
     if (error == 0) {
-        error = SwitchOffLineDiscipline(fd);
+        error = SwitchOffLineDiscipline();
     }
+    // A Windows COM port opens with an empty receive buffer; a tty keeps what arrived while it was closed.
     if (error == 0) {
-        error = DiscardWhatCameBefore(fd);
+        error = DiscardInput();
     }
     if (error != 0) {
-        ::close(fd);
-        return error;
+        Close();
     }
-    m_fd = fd;
+    return error;
+}
+
+// flock excludes every other opener that asks, root included; TIOCEXCL also stops those that do not ask.
+int SerialPortUnix::TakeExclusively() {
+    if (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        return errno;
+    }
+    if (ioctl(m_fd, TIOCEXCL) != 0) {
+        return IsNoTerminal(errno) ? 0 : errno;
+    }
+    m_exclusive = true;
     return 0;
 }
 
+// Switches off everything the line discipline would do to the bytes, and nothing else: speed, character
+// size, parity, stop bits and hardware handshake stay as the system opened the port.
+int SerialPortUnix::SwitchOffLineDiscipline() {
+    termios tio{};
+    if (tcgetattr(m_fd, &tio) != 0) {
+        return IsNoTerminal(errno) ? 0 : errno;
+    }
+    m_found = tio;
+    tio.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN);
+    tio.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | BRKINT | PARMRK);
+    tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    return tcsetattr(m_fd, TCSANOW, &tio) == 0 ? 0 : errno;
+}
+
+// The port may be a console with a login on it, or someone else's next to open: it gets back its line
+// discipline and loses the exclusivity. After a hang-up both fail with EIO, and there is nothing to put back.
 void SerialPortUnix::Close() {
     m_replyAwaited = false;
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (m_fd < 0) {
+        return;
     }
+    // Only what this open changed is undone: the exclusivity may be another program's.
+    if (m_exclusive) {
+        ioctl(m_fd, TIOCNXCL);
+        m_exclusive = false;
+    }
+    if (m_found) {
+        tcsetattr(m_fd, TCSANOW, &*m_found);
+        m_found.reset();
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+// What is waiting now came after the last reply was read (its late rest, the LF after its CR) and would
+// otherwise be read as the start of the next reply.
+int SerialPortUnix::DiscardInput() {
+    if (tcflush(m_fd, TCIFLUSH) != 0 && !IsNoTerminal(errno)) {
+        return errno;
+    }
+    return 0;
 }
 
 void SerialPortUnix::SetTimeouts(const CommTimeouts& timeouts) {

@@ -2,6 +2,9 @@
 
 #include "link/serial_port.h"
 
+#include <optional>
+#include <termios.h>
+
 class SerialPortUnix : public SerialPort {
 public:
     ~SerialPortUnix() override;
@@ -9,11 +12,18 @@ public:
     int Open(const std::string& port) override;
     void Close() override;
     void SetTimeouts(const CommTimeouts& timeouts) override;
+    int DiscardInput() override;
     int Write(std::string_view bytes) override;
     ReadStatus ReadByte(char& byte, int& error) override;
 
 private:
+    int TakeExclusively();
+    int SwitchOffLineDiscipline();
+
     int m_fd = -1;
+    // The terminal settings found at open, put back at close; none for a port that is no terminal.
+    std::optional<termios> m_found;
+    bool m_exclusive = false;
     CommTimeouts m_timeouts;
     bool m_replyAwaited = false; // a write has just gone out: nothing of its reply can be waiting yet
 };

@@ -8,6 +8,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 using tq73sim::PortSettings;
 
@@ -130,6 +131,22 @@ TEST_F(Apply, AFailureHalfWayKeepsWhatTheDeviceAcceptedAndSendsNothingMore) {
     EXPECT_EQ(Panel(1).rateInfo->text(), "bps (0.00 %)");
     EXPECT_EQ(ConnectButton()->text(), msg::kCaptionDisconnect);
     EXPECT_TRUE(PanelsEnabled());
+}
+
+// Read by the next Set, a reply that came after its time-out would answer that Set's first command, every later
+// reply would be one command behind, and the device's refusal of the last command would pass for success.
+TEST_F(Apply, AReplyThatCameTooLateDoesNotAnswerTheNextSet) {
+    Connect();
+    device.SetFaults({.errors = {{"SXCHB", 3}}, .late = {{"SBRTA", 800ms}}});
+    SetButton()->click();
+    EXPECT_EQ(messages.messages, Strings{msg::kNothingReceived});
+    // The Set gave up after half a second; by now the late reply has arrived whole.
+    QTest::qWait(600);
+    SetButton()->click();
+
+    EXPECT_EQ(messages.messages, (Strings{msg::kNothingReceived, ExchangeFailed(3)}));
+    EXPECT_EQ(Commands(), (Strings{"SBRTA,9600,8,N,1,N", "SBRTA,9600,8,N,1,N", "SBRTB,9600,8,N,1,N", "SXCHA,11,13",
+                                   "SXCHB,11,13"}));
 }
 
 TEST_F(Apply, AShortLineReplyIsReportedAfterAllFourCommands) {

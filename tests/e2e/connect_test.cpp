@@ -116,9 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailure{"ErrorOnGinf", {.errors = {{"GINF", 1}}}, {}, ExchangeFailed(1), {"GINF"}},
         LoadFailure{"ShortLineSettings", {.shortReplies = {"GBRTA"}}, {}, msg::kUnsupportedDevice, {"GINF", "GBRTA"}},
         LoadFailure{"ShortCharacters", {.shortReplies = {"GXCHB"}}, {}, msg::kUnsupportedDevice, kLoad},
-        LoadFailure{"LongReply", {.longReply = true}, {}, ExchangeFailed(1002), {"GINF"}},
-        LoadFailure{
-            "TrailingLineFeed", {.trailingLf = true}, {}, ExchangeFailed(10 * '\n' + 'O' - 528), {"GINF", "GBRTA"}}),
+        LoadFailure{"LongReply", {.longReply = true}, {}, ExchangeFailed(1002), {"GINF"}}),
     [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
 
 TEST_F(Connect, AFailureAfterPortALeavesPanelAFilledAndTheFirmwareLineEmpty) {

@@ -25,13 +25,14 @@ class ExchangeTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(link.OpenPort(pty.Port()), kResultOk); }
 
-    // Sends a command with `device` already waiting as the device's answer.
+    // Sends a command that the device answers with `device`; what reached the device is kept in `command`.
     Result Exchange(const std::string& device, std::string_view command = "GINF") {
-        pty.WriteToHost(device);
+        const std::jthread answer = AnswerNextCommand(pty, device, &this->command);
         return link.SendCommand(reply, command);
     }
 
     PtyPair pty;
+    std::string command;
     RecordingReporter reporter;
     DeviceLink link{reporter};
     ReplyBuffer reply{};
@@ -50,7 +51,7 @@ class ReplyLines : public ExchangeTest, public testing::WithParamInterface<Reply
 TEST_P(ReplyLines, SeparateSuccessFromTheDevicesErrorNumber) {
     const ReplyCase& c = GetParam();
     const Result result = Exchange(c.device);
-    EXPECT_EQ(pty.ReadFromHost(), "GINF\r");
+    EXPECT_EQ(command, "GINF\r");
     if (c.ok) {
         EXPECT_EQ(result, kResultOk);
         EXPECT_EQ(Payload(reply), c.payloadOrMessage);
@@ -65,41 +66,49 @@ const std::string k29(29, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ReplyLines,
-    testing::Values(ReplyCase{"EmptyPayload", "OK\r", true, ""}, ReplyCase{"Payload", "OKabc,12\r", true, "abc,12"},
-                    ReplyCase{"NulEndsThePayload", std::string("OKab\0cd\r", 8), true, "ab"},
-                    ReplyCase{"LongestThatFits", "OK" + k29 + "\r", true, k29},
-                    ReplyCase{"DeviceError", "12\r", false, ExchangeFailed(12)},
-                    ReplyCase{"DeviceErrorWithLeadingZero", "07\r", false, ExchangeFailed(7)},
-                    ReplyCase{"RestOfErrorLineIgnored", "12 busy\r", false, ExchangeFailed(12)},
-                    ReplyCase{"OkIsCaseSensitive", "Ok\r", false, ExchangeFailed(369)},
-                    ReplyCase{"OneByteLine", "5\r", false, ExchangeFailed(2)},
-                    ReplyCase{"ComputesMinusOneButArrived", "/9\r", false, ExchangeFailed(-1)},
-                    ReplyCase{"CarriageReturnAlone", "\r", false, ExchangeFailed(exchange_code::kEmptyReply)},
-                    ReplyCase{"OneByteTooLong", "OK" + k29 + "y\r", false,
-                              ExchangeFailed(exchange_code::kReplyTooLong)}),
+    testing::Values(
+        ReplyCase{"EmptyPayload", "OK\r", true, ""}, ReplyCase{"Payload", "OKabc,12\r", true, "abc,12"},
+        ReplyCase{"NulEndsThePayload", std::string("OKab\0cd\r", 8), true, "ab"},
+        ReplyCase{"LongestThatFits", "OK" + k29 + "\r", true, k29},
+        ReplyCase{"DeviceError", "12\r", false, ExchangeFailed(12)},
+        ReplyCase{"DeviceErrorWithLeadingZero", "07\r", false, ExchangeFailed(7)},
+        ReplyCase{"RestOfErrorLineIgnored", "12 busy\r", false, ExchangeFailed(12)},
+        ReplyCase{"OkIsCaseSensitive", "Ok\r", false, ExchangeFailed(369)},
+        ReplyCase{"OneByteLine", "5\r", false, ExchangeFailed(2)},
+        ReplyCase{"ComputesMinusOneButArrived", "/9\r", false, ExchangeFailed(-1)},
+        ReplyCase{"CarriageReturnAlone", "\r", false, ExchangeFailed(exchange_code::kEmptyReply)},
+        ReplyCase{"OneByteTooLong", "OK" + k29 + "y\r", false, ExchangeFailed(exchange_code::kReplyTooLong)},
+        ReplyCase{"LineFeedsBeforeTheReplyPassedOver", "\n\nOKa\r", true, "a"},
+        ReplyCase{"LineFeedInsideTheReplyKept", "OK\na\r", true, "\na"},
+        ReplyCase{"NothingButLineFeeds", std::string(40, '\n'), false, ExchangeFailed(exchange_code::kReplyTooLong)}),
     [](const testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
 
-TEST_F(ExchangeTest, AnOverlongReplyIsReadToItsEndSoTheNextExchangeStartsClean) {
-    EXPECT_EQ(Exchange(std::string(100, 'z') + "\rOKnext\r"), kResultFail);
+TEST_F(ExchangeTest, TheRestOfAnOverlongReplyIsDiscardedBeforeTheNextCommand) {
+    EXPECT_EQ(Exchange(std::string(100, 'z') + "\rOKstale\r"), kResultFail);
     EXPECT_EQ(reporter.messages, std::vector<std::string>{ExchangeFailed(exchange_code::kReplyTooLong)});
-    EXPECT_EQ(link.SendCommand(reply, "GBRTA"), kResultOk);
+    EXPECT_EQ(Exchange("OKnext\r", "GBRTA"), kResultOk);
     EXPECT_EQ(Payload(reply), "next");
 }
 
-TEST_F(ExchangeTest, ALineFeedLeftFromTheLastReplyBeginsTheNextOne) {
-    EXPECT_EQ(Exchange("OKa\r\nOKb\r"), kResultOk);
-    EXPECT_EQ(Payload(reply), "a");
-    EXPECT_EQ(link.SendCommand(reply, "GBRTA"), kResultFail);
-    EXPECT_EQ(reporter.messages, std::vector<std::string>{ExchangeFailed(10 * '\n' + 'O' - 528)});
+// A reply that came after its time-out, or the LF after a CR, is still waiting when the next command goes out.
+TEST_F(ExchangeTest, WhatArrivedAfterTheLastReplyIsNotReadAsTheNextOne) {
+    const std::vector<std::string> leftovers = {"OKlate\r", "\n", "12\r\n"};
+    for (std::size_t i = 0; i < leftovers.size(); ++i) {
+        pty.WriteToHost(leftovers[i]);
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(Exchange("OKfresh\r"), kResultOk) << "leftover " << i;
+        EXPECT_EQ(Payload(reply), "fresh");
+    }
+    EXPECT_TRUE(reporter.messages.empty());
 }
 
 TEST_F(ExchangeTest, ACommandLongerThanTheLineIsNeverSent) {
-    EXPECT_EQ(Exchange("OK\r", std::string(31, 'A')), kResultFail);
+    EXPECT_EQ(link.SendCommand(reply, std::string(31, 'A')), kResultFail);
     EXPECT_EQ(reporter.messages, std::vector<std::string>{ExchangeFailed(exchange_code::kCommandTooLong)});
     EXPECT_EQ(pty.ReadFromHost(50), "");
 
-    EXPECT_EQ(link.SendCommand(reply, std::string(30, 'A')), kResultOk);
-    EXPECT_EQ(pty.ReadFromHost(), std::string(30, 'A') + "\r");
+    EXPECT_EQ(Exchange("OK\r", std::string(30, 'A')), kResultOk);
+    EXPECT_EQ(command, std::string(30, 'A') + "\r");
 }
 
 TEST_F(ExchangeTest, SilenceTimesOutAfterAboutHalfASecond) {
@@ -180,10 +189,12 @@ class Identify : public ExchangeTest, public testing::WithParamInterface<Identif
 
 TEST_P(Identify, AcceptsOnlyATq73WithAFirmwareField) {
     const IdentifyCase& c = GetParam();
-    pty.WriteToHost(c.device);
     std::string firmware;
-    EXPECT_EQ(link.Identify(firmware), c.ok ? kResultOk : kResultFail);
-    EXPECT_EQ(pty.ReadFromHost(), "GINF\r");
+    {
+        const std::jthread answer = AnswerNextCommand(pty, c.device, &command);
+        EXPECT_EQ(link.Identify(firmware), c.ok ? kResultOk : kResultFail);
+    }
+    EXPECT_EQ(command, "GINF\r");
     if (c.ok) {
         EXPECT_EQ(firmware, c.firmwareOrMessage);
         EXPECT_TRUE(reporter.messages.empty());

@@ -1,5 +1,6 @@
 #include "tests/support/pty_pair.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -43,4 +44,21 @@ void PtyPair::CloseMaster() {
         ::close(m_master);
         m_master = -1;
     }
+}
+
+std::jthread AnswerNextCommand(const PtyPair& pty, std::string reply, std::string* command) {
+    return std::jthread([&pty, reply = std::move(reply), command] {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::seconds(2);
+        std::string line;
+        while (line.find('\r') == std::string::npos && Clock::now() < deadline) {
+            line += pty.ReadFromHost(20);
+        }
+        if (command != nullptr) {
+            *command = line;
+        }
+        if (line.find('\r') != std::string::npos) {
+            pty.WriteToHost(reply);
+        }
+    });
 }
