@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <optional>
@@ -112,6 +113,7 @@ CTQ73setDlg::CTQ73setDlg(PortEnumeration enumerate, QWidget* parent)
     connect(m_panels[1].rate->lineEdit(), &QLineEdit::textEdited, this, &CTQ73setDlg::OnBaudChangedB);
     connect(m_connectButton, &QPushButton::clicked, this, &CTQ73setDlg::OnBnClickedConnect);
     connect(m_setButton, &QPushButton::clicked, this, &CTQ73setDlg::OnBnClickedSet);
+    connect(&m_quitSignals, &QuitSignals::Received, this, &CTQ73setDlg::CloseOnRequest);
     WatchDeviceChanges();
     // Keys are looked at before the control that has the focus gets them, as PreTranslateMessage does.
     qApp->installEventFilter(this);
@@ -261,7 +263,26 @@ void CTQ73setDlg::ResetRateInfo(int panel) {
 }
 
 void CTQ73setDlg::Show(const std::string& text) {
+    // A workflow that a message box held up goes on once the box closes; nobody is there to read its failures.
+    if (m_bEnding) {
+        return;
+    }
     m_reporter->Show(text);
+}
+
+void CTQ73setDlg::CloseOnRequest() {
+    m_bEnding = true;
+    for (QMessageBox* box : findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) {
+        box->done(QMessageBox::Ok);
+    }
+    reject();
+}
+
+void CTQ73setDlg::done(int result) {
+    if (m_link.IsConnected()) {
+        m_link.ClosePort();
+    }
+    QDialog::done(result);
 }
 
 void CTQ73setDlg::SetReporter(Reporter& reporter) {

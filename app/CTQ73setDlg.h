@@ -2,6 +2,7 @@
 
 #include "app/message_box_reporter.h"
 #include "app/port_panel.h"
+#include "app/quit_signals.h"
 #include "link/device_link.h"
 #include "link/reporter.h"
 #include "ports/device_watcher.h"
@@ -54,6 +55,13 @@ public:
     // Sends every failure to `reporter` instead, which must outlive the window or the next SetReporter.
     void SetReporter(Reporter& reporter);
 
+    // Ends the window at a request from outside (a signal to end the program): an open message box closes
+    // first, and nothing more is shown.
+    void CloseOnRequest();
+
+    // However the window ends, the port is left as it was found.
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,6 +87,8 @@ private:
 
     QString m_strVersion;
     QIcon m_hIcon;
+    bool m_bEnding = false;
+    QuitSignals m_quitSignals;
     MessageBoxReporter m_messageBoxes{this};
     Reporter* m_reporter = &m_messageBoxes;
     DeviceLink m_link{*this};
