@@ -1,3 +1,4 @@
+#include "sim/launch_command.h"
 #include "tests/support/child_program.h"
 
 #include <gmock/gmock.h>
@@ -80,8 +81,8 @@ protected:
     void Command(const std::string& command) { m_sim->WriteInput(command + "\n"); }
 
     // The launcher's exit status, and that it left neither its program nor its testbed behind.
-    void ExpectEnded(int status) {
-        EXPECT_EQ(m_sim->Wait(), status);
+    void ExpectEnded(int status, std::chrono::seconds patience = std::chrono::seconds(5)) {
+        EXPECT_EQ(m_sim->Wait(patience), status);
         EXPECT_FALSE(std::filesystem::exists(m_dir)) << m_dir;
         if (m_probe > 0) {
             EXPECT_EQ(kill(m_probe, 0), -1);
@@ -179,7 +180,7 @@ TEST_F(LaunchTest, UnknownCommandShowsTheCommands) {
 TEST_F(LaunchTest, QuitKillsAProgramThatIgnoresSigterm) {
     ASSERT_NO_FATAL_FAILURE(LaunchWaitingProbe({"--ignore-term"}));
     Command("quit");
-    ExpectEnded(128 + SIGKILL);
+    ExpectEnded(128 + SIGKILL, tq73sim::kQuitGrace + std::chrono::seconds(5));
 }
 
 // Without a terminal the launcher goes on serving until the program ends by itself.

@@ -83,9 +83,9 @@ void ChildProgram::Signal(int signal) {
     }
 }
 
-int ChildProgram::Wait() {
+int ChildProgram::Wait(std::chrono::seconds patience) {
     using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {

@@ -17,13 +17,14 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // One line of standard output without its newline; what came of it when 5 s pass first.
     std::string ReadOutputLine();
     void WriteInput(std::string_view bytes);
     void CloseInput();
     void Signal(int signal);
-    // The exit status, 128 + the signal when a signal ended it; -1 when it has not ended within 5 s.
-    int Wait();
+    // The exit status, 128 + the signal when a signal ended it; -1 when it has not ended within `patience`.
+    int Wait(std::chrono::seconds patience = std::chrono::seconds(5));
     // All it wrote to standard error; call after Wait.
     std::string ErrorOutput();
 
