@@ -11,6 +11,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,8 @@ struct FaultCase {
     Strings commands;
     // Entries of the port list afterwards.
     int listed = 1;
+    // Why the case can be made only by root; nothing when anybody can make it.
+    const char* needsRoot = nullptr;
     friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -155,6 +158,9 @@ protected:
 
 TEST_P(FaultMatrix, LeavesItsMessageStateAndWire) {
     const FaultCase& c = GetParam();
+    if (c.needsRoot != nullptr && geteuid() != 0) {
+        GTEST_SKIP() << c.needsRoot;
+    }
     ASSERT_NO_FATAL_FAILURE(Act(c));
     const std::string row = Row(c);
 
@@ -242,6 +248,9 @@ Arrange HeldByAnotherProgram(PortHolder::How how) {
         return std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(holder, user);
     };
 }
+
+constexpr const char* kHangUpNeedsRoot = "hanging up a terminal, as an unplug does, needs root (CAP_SYS_ADMIN)";
+constexpr const char* kActingAsAnotherUserNeedsRoot = "acting as another user needs root";
 
 const std::string kNothing = msg::kNothingReceived;
 const std::string kUnsupported = msg::kUnsupportedDevice;
@@ -367,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {ExchangeFailed(EIO)},
                   false,
                   First(kLoad, 2),
-                  0},
+                  0,
+                  kHangUpNeedsRoot},
         FaultCase{"LockedByAnotherProgram",
                   "another program holds the port (flock)",
                   Action::Load,
@@ -381,14 +391,18 @@ INSTANTIATE_TEST_SUITE_P(
                   HeldByAnotherProgram(PortHolder::How::Exclusive),
                   {OpenFailed(EBUSY)},
                   false,
-                  {}},
+                  {},
+                  1,
+                  kActingAsAnotherUserNeedsRoot},
         FaultCase{"NoPermission",
                   "node root:dialout 0660; user not in dialout",
                   Action::Load,
                   UserOutsideTheGroup(),
                   {OpenFailed(EACCES)},
                   false,
-                  {}}),
+                  {},
+                  1,
+                  kActingAsAnotherUserNeedsRoot}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -490,7 +504,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {ExchangeFailed(EIO)},
                   false,
                   First(kApply, 2),
-                  0}),
+                  0,
+                  kHangUpNeedsRoot}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 // Prints the table once every case has run.

@@ -146,9 +146,12 @@ TEST_F(ExchangeTest, AHangUpFailsAtOnceWithTheSystemsCode) {
 }
 
 TEST_F(ExchangeTest, AWriteThatCannotCompleteInTimeFails) {
-    // Fill the terminal's output queue through a second descriptor, so that nothing more fits.
+    // Fill the terminal's output queue through a second descriptor, so that nothing more fits. It is opened
+    // while the link lets go of the port: an exclusive terminal keeps out everybody but root.
+    link.ClosePort();
     const int other = ::open(("/dev/" + pty.Port()).c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
     ASSERT_GE(other, 0);
+    ASSERT_EQ(link.OpenPort(pty.Port()), kResultOk);
     // The terminal moves bytes on to the master's side in the background, so keep filling until that stops.
     const std::string block(4096, 'f');
     for (int idle = 0; idle < 5;) {

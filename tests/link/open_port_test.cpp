@@ -46,6 +46,7 @@ TEST(OpenPort, APortHeldByAnotherProcessCannotBeOpened) {
         (void)!write(ready[1], &opened, 1);
         char byte;
         (void)!read(release[0], &byte, 1);
+        other.ClosePort();
         _exit(0);
     }
     char opened = 0;
@@ -55,7 +56,8 @@ TEST(OpenPort, APortHeldByAnotherProcessCannotBeOpened) {
     RecordingReporter reporter;
     DeviceLink link{reporter};
     EXPECT_EQ(link.OpenPort(pty.Port()), kResultFail);
-    EXPECT_EQ(reporter.messages, std::vector<std::string>{OpenFailed(EWOULDBLOCK)});
+    // The terminal's exclusive mode keeps out everybody but root; the lock keeps out root too.
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{OpenFailed(geteuid() == 0 ? EWOULDBLOCK : EBUSY)});
 
     close(release[1]);
     waitpid(holder, nullptr, 0);

@@ -71,6 +71,9 @@ TEST_F(TestbedTest, PlugsInAgainOnTheSameMaster) {
 }
 
 TEST_F(TestbedTest, UnplugHangsUpAnOpenNodeAndPlugStartsWithAnEmptyLine) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "hanging up a terminal, as an unplug does, needs root (CAP_SYS_ADMIN)";
+    }
     ASSERT_TRUE(m_testbed.Plug(FakeDevice::Tq73));
     const int master = m_testbed.MasterFd(FakeDevice::Tq73);
     m_node = open("/dev/ttyACM0", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
