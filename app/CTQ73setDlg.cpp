@@ -298,17 +298,21 @@ bool CTQ73setDlg::eventFilter(QObject* watched, QEvent* event) {
 
 // True when the key was handled here and must reach no control.
 bool CTQ73setDlg::PreTranslateMessage(QWidget* receiver, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !IsOwnWidget(receiver)) {
+    const bool keyPress = event->type() == QEvent::KeyPress;
+    if ((!keyPress && event->type() != QEvent::ShortcutOverride) || !IsOwnWidget(receiver)) {
         return false;
     }
-    const auto* key = static_cast<const QKeyEvent*>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter must neither press a button nor close the window. In a dropped list it only picks the item.
-        return receiver->window() == this;
+        // Enter must neither press a button, nor close the window, nor pick an item of a dropped list. Qt offers a
+        // key as a shortcut before it sends it as a key press, and a dropped list picks its item on that offer
+        // already; accepted here, the offer ends with no shortcut taking the key, and the press is swallowed too.
+        key->accept();
+        return true;
     case Qt::Key_F1:
-        if ((key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        if (!keyPress || (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
             return false;
         }
         CloseDropDownLists();

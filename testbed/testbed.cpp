@@ -40,6 +40,33 @@ std::vector<std::string> SysPaths(std::string_view description) {
     return paths;
 }
 
+// The devices of a description, each parent before its children, as the kernel adds them. umockdev adds and
+// announces the devices in the order given, and descriptions, as umockdev-record writes them, start with the tty:
+// a program that lists the ports on the tty's "add" would find no hardware below it yet, and pass it over.
+std::string ParentsFirst(std::string_view description) {
+    std::vector<std::string> devices(1);
+    for (const std::string_view line : Lines(description)) {
+        if (!line.empty()) {
+            devices.back().append(line).push_back('\n');
+        } else if (!devices.back().empty()) {
+            devices.emplace_back();
+        }
+    }
+    // A device's first line is its path, and a parent's path is the start of its children's.
+    const auto firstLine = [](const std::string& device) {
+        return std::string_view(device).substr(0, device.find('\n'));
+    };
+    std::stable_sort(devices.begin(), devices.end(),
+                     [&](const std::string& a, const std::string& b) { return firstLine(a) < firstLine(b); });
+    std::string sorted;
+    for (const std::string& device : devices) {
+        if (!device.empty()) {
+            sorted += device + '\n';
+        }
+    }
+    return sorted;
+}
+
 std::string WithoutNodes(std::string_view description) {
     std::string kept;
     for (const std::string_view line : Lines(description)) {
@@ -103,7 +130,7 @@ bool Testbed::Active() {
 
 bool Testbed::Add(const std::string& description) {
     GError* error = nullptr;
-    if (!umockdev_testbed_add_from_string(m_testbed, description.c_str(), &error)) {
+    if (!umockdev_testbed_add_from_string(m_testbed, ParentsFirst(description).c_str(), &error)) {
         std::cerr << "Testbed: " << error->message << '\n';
         g_error_free(error);
         return false;
@@ -147,10 +174,15 @@ void Testbed::Unplug(FakeDevice device) {
     }
     HangUp(MasterFd(device));
     const std::vector<std::string> paths = SysPaths(record.description);
-    // Removing a device sends no event of its own, and the event needs the device still there.
-    umockdev_testbed_uevent(m_testbed, paths.front().c_str(), "remove");
+    // As the kernel does, the port is gone from the class and from /dev before anyone hears of it: a program
+    // that lists ports on "remove" must not find it. The event itself is built from the device's sysfs
+    // directory, so that stays until it is sent.
+    const std::string tty = paths.front();
+    unlink((m_rootDir + "/sys/class/tty" + tty.substr(tty.rfind('/'))).c_str());
+    unlink((m_rootDir + "/dev/" + std::string(record.node)).c_str());
+    umockdev_testbed_uevent(m_testbed, tty.c_str(), "remove");
     // umockdev takes away only the node and class link of the device it is given, not those of the devices
-    // below it, so the devices go one by one from the tty outwards.
+    // below it, so the devices go one by one from the tty outwards; for the tty it finds both gone already.
     for (const std::string& path : paths) {
         umockdev_testbed_remove_device(m_testbed, path.c_str());
     }

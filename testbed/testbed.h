@@ -21,17 +21,18 @@ public:
     // True when this process sees testbeds instead of the system's devices.
     static bool Active();
 
-    // Adds devices written in umockdev-record's format; each announces itself with an "add" event, as a
-    // device that is plugged in does. A node ("N:" line) can be given once in a testbed's life. False, with
-    // the reason on stderr, when the description is invalid.
+    // Adds devices written in umockdev-record's format, each parent before its children whatever their order
+    // in the description; each announces itself with an "add" event, as a device that is plugged in does. A
+    // node ("N:" line) can be given once in a testbed's life. False, with the reason on stderr, when the
+    // description is invalid.
     bool Add(const std::string& description);
     // Plugs the device in, announced by "add" events; a device plugged in again starts with nothing on its
     // line, as a new device does. False when it, or another device in its place, is plugged in already.
     bool Plug(FakeDevice device);
     // Hangs up the device's tty, as the kernel does when a USB serial device goes away (a program holding
-    // the node open then reads end of file and fails to write), announces the removal, then takes the device
-    // and its node away. Hanging up needs CAP_SYS_ADMIN; without it the node is only taken away. Nothing
-    // when the device is not plugged in.
+    // the node open then reads end of file and fails to write), takes its node and class link away, announces
+    // the removal, then takes the rest of the device away. Hanging up needs CAP_SYS_ADMIN; without it the
+    // node is only taken away. Nothing when the device is not plugged in.
     void Unplug(FakeDevice device);
     // Gives the device's node to `group` as udev gives serial ports to "dialout" (owner root, group `group`,
     // mode 0660), and lets processes without privileges reach the testbed's nodes at all, as they reach /dev.

@@ -18,4 +18,11 @@ inline bool Tq73(PortTable& table) {
     return true;
 }
 
+// The TQ-73 and, after it, a port on the mainboard.
+inline bool Tq73AndSerialPort(PortTable& table) {
+    Tq73(table);
+    table.Add({"Communications Port (ttyS0)", "ttyS0"});
+    return true;
+}
+
 } // namespace fake_ports

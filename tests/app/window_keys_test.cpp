@@ -66,7 +66,8 @@ protected:
         return state;
     }
 
-    CTQ73setDlg m_dialog{fake_ports::Tq73};
+    // A second port below the selected one, so that a key that moved in the port list would show.
+    CTQ73setDlg m_dialog{fake_ports::Tq73AndSerialPort};
 };
 
 TEST_F(WindowKeys, EnterInAnyControlChangesNothing) {
@@ -156,6 +157,42 @@ TEST_F(WindowKeys, HelpClosesADroppedList) {
     ASSERT_EQ(user.Boxes().size(), 1u);
     EXPECT_EQ(user.Boxes()[0].text, QString::fromUtf8(msg::kHelpFailed));
 }
+
+struct DroppedListCase {
+    const char* name;
+    int id;
+    friend void PrintTo(const DroppedListCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DroppedList : public WindowKeys, public ::testing::WithParamInterface<DroppedListCase> {};
+
+// The dropped list is a window of its own, and Qt's list picks its item on Enter already when the key is offered
+// as a shortcut, before it arrives as a key press.
+TEST_P(DroppedList, EnterPicksNothingAndLeavesTheListOpen) {
+    auto* combo = Find<QComboBox>(GetParam().id);
+    combo->setFocus();
+    const std::vector<std::string> before = State();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    const int shown = list->currentIndex().row();
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), shown + 1) << "Down moves to the next item";
+
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(State(), before);
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(State(), before) << "Escape closes the list, not the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, DroppedList,
+                         ::testing::Values(DroppedListCase{"Port", 1000}, DroppedListCase{"RateA", 1003},
+                                           DroppedListCase{"RateB", 1012}),
+                         [](const ::testing::TestParamInfo<DroppedListCase>& info) { return info.param.name; });
 
 // The message box is not part of the window: Enter there presses its OK button.
 TEST_F(WindowKeys, EnterStillAnswersAMessageBox) {

@@ -3,7 +3,9 @@
 // from /dev/ttyACM0, escaped>" ("reply none" when none comes, "reply cannot open ..." without the node).
 //   launch_probe --exit N        ends with status N after that report
 //   launch_probe [--ignore-term] then prints "pid <its pid>" and waits: SIGUSR1 makes it ask for GINF again, each
-//                                port arriving or leaving prints "arrival" or "removal"; SIGTERM (unless ignored),
+//                                port arriving or leaving prints "arrival, listing <labels>" or "removal, listing
+//                                <labels>" with the labels the enumeration finds on that event, as a window
+//                                refreshing its list then would ("nothing" for none); SIGTERM (unless ignored),
 //                                SIGINT and SIGHUP end it by their default action.
 
 #include "ports/device_watcher.h"
@@ -17,9 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <string>
 #include <string_view>
 #include <sys/signalfd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -43,15 +47,32 @@ void Probe() {
     Say("reply " + (reply.empty() ? std::string("none") : tq73sim::Escaped(reply)));
 }
 
+std::vector<std::string> PortLabels() {
+    PortTable table;
+    EnumeratePorts(table);
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        labels.push_back(table.At(i)->label);
+    }
+    return labels;
+}
+
 void Report() {
     const char* dir = std::getenv("UMOCKDEV_DIR");
     Say(std::string("dir ") + (dir != nullptr ? dir : ""));
-    PortTable table;
-    EnumeratePorts(table);
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        Say("port " + table.At(i)->label);
+    for (const std::string& label : PortLabels()) {
+        Say("port " + label);
     }
     Probe();
+}
+
+void ReportChange(const DeviceChange& change) {
+    std::string listing;
+    for (const std::string& label : PortLabels()) {
+        listing += (listing.empty() ? "" : " | ") + label;
+    }
+    Say(std::string(change.event == DBT_DEVICEARRIVAL ? "arrival" : "removal") + ", listing " +
+        (listing.empty() ? "nothing" : listing));
 }
 
 int Serve(bool ignoreTerm) {
@@ -76,7 +97,7 @@ int Serve(bool ignoreTerm) {
         }
         if (fds[1].revents != 0) {
             if (const std::optional<DeviceChange> change = watcher.ReadChange()) {
-                Say(change->event == DBT_DEVICEARRIVAL ? "arrival" : "removal");
+                ReportChange(*change);
             }
         }
     }

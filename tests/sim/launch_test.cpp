@@ -19,6 +19,8 @@ using testing::HasSubstr;
 
 constexpr const char* kPort = "port TQ-73 USB Serial Device (ttyACM0)";
 constexpr const char* kReply = "reply OKTQ-73,TQ73-0001,123\\r";
+constexpr const char* kArrival = "arrival, listing TQ-73 USB Serial Device (ttyACM0)";
+constexpr const char* kRemoval = "removal, listing nothing";
 
 // tq73-sim --launch with the probe as its program. The probe's report and the launcher's messages share one output.
 class LaunchTest : public testing::Test {
@@ -119,16 +121,31 @@ TEST_F(LaunchTest, OptionsConfigureTheDevice) {
 TEST_F(LaunchTest, UnplugAndPlugReachTheProgram) {
     ASSERT_NO_FATAL_FAILURE(LaunchWaitingProbe());
     Command("unplug");
-    ExpectLines({"tq73-sim: TQ-73 unplugged", "removal"});
+    ExpectLines({"tq73-sim: TQ-73 unplugged", kRemoval});
     EXPECT_THAT(ProbeReply(), HasSubstr("cannot open /dev/ttyACM0"));
     Command("unplug");
     EXPECT_EQ(LineStartingWith("tq73-sim:"), "tq73-sim: the TQ-73 is not plugged in");
 
     Command("plug");
-    ExpectLines({"tq73-sim: TQ-73 plugged in at /dev/ttyACM0", "arrival"});
+    ExpectLines({"tq73-sim: TQ-73 plugged in at /dev/ttyACM0", kArrival});
     EXPECT_EQ(ProbeReply(), kReply);
     Command("plug");
     EXPECT_EQ(LineStartingWith("tq73-sim:"), "tq73-sim: the TQ-73 is plugged in already");
+    Command("quit");
+    ExpectEnded(128 + SIGTERM);
+}
+
+// A program that lists the ports when it hears of a change must find the port gone on "remove" and back on "add",
+// every time: the testbed's files and its events are not in one step, so a wrong order shows only in some tries.
+TEST_F(LaunchTest, ProgramListsWhatEachUnplugAndPlugLeaves) {
+    ASSERT_NO_FATAL_FAILURE(LaunchWaitingProbe());
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        Command("unplug");
+        ASSERT_EQ(LineStartingWith("removal"), kRemoval) << "unplug " << attempt;
+        Command("plug");
+        ASSERT_EQ(LineStartingWith("arrival"), kArrival) << "plug " << attempt;
+    }
+    EXPECT_EQ(ProbeReply(), kReply);
     Command("quit");
     ExpectEnded(128 + SIGTERM);
 }
@@ -146,10 +163,10 @@ TEST_F(LaunchTest, UnplugCutsAReplyShortAndPlugStartsClean) {
         ASSERT_FALSE(line.empty());
         lines.insert(line.starts_with("reply ") ? "reply" : line);
     }
-    EXPECT_EQ(lines, (std::multiset<std::string>{"reply", "removal", "tq73-sim: TQ-73 unplugged"}));
+    EXPECT_EQ(lines, (std::multiset<std::string>{"reply", kRemoval, "tq73-sim: TQ-73 unplugged"}));
 
     Command("plug");
-    ExpectLines({"tq73-sim: TQ-73 plugged in at /dev/ttyACM0", "arrival"});
+    ExpectLines({"tq73-sim: TQ-73 plugged in at /dev/ttyACM0", kArrival});
     EXPECT_EQ(ProbeReply(), kReply) << "nothing of the first reply is left on the line";
     Command("quit");
     ExpectEnded(128 + SIGTERM);
