@@ -1,7 +1,9 @@
 #include "app/CTQ73setDlg.h"
+#include "app/window_texts.h"
 
 #include "app/combo_port_list.h"
 #include "app/control_factory.h"
+#include "app/control_ids.h"
 #include "app/dialog_units.h"
 #include "app/file_version.h"
 #include "app/free_space.h"
@@ -47,24 +49,26 @@ struct PanelIds {
 };
 
 constexpr PanelIds kPanelIds[2] = {
-    {.labels = {1023, 1024, 1025, 1026, 1027, 1035, 1037, 1039},
-     .rate = 1003,
-     .rateInfo = 1011,
-     .dataBits = {1004, 1005},
-     .parity = {1006, 1007, 1008},
-     .stopBits = {1009, 1010},
-     .flow = {1049, 1022, 1036},
-     .xon = 1038,
-     .xoff = 1040},
-    {.labels = {1029, 1030, 1031, 1032, 1028, 1041, 1045, 1047},
-     .rate = 1012,
-     .rateInfo = 1020,
-     .dataBits = {1013, 1014},
-     .parity = {1015, 1016, 1017},
-     .stopBits = {1018, 1019},
-     .flow = {1050, 1043, 1044},
-     .xon = 1046,
-     .xoff = 1048},
+    {.labels = {IDC_RATE_LABEL_A, IDC_DATA_BITS_LABEL_A, IDC_PARITY_LABEL_A, IDC_STOP_BITS_LABEL_A, IDC_TITLE_A,
+                IDC_FLOW_LABEL_A, IDC_XON_LABEL_A, IDC_XOFF_LABEL_A},
+     .rate = IDC_RATE_A,
+     .rateInfo = IDC_RATE_INFO_A,
+     .dataBits = {IDC_DATA_8_A, IDC_DATA_7_A},
+     .parity = {IDC_PARITY_NONE_A, IDC_PARITY_ODD_A, IDC_PARITY_EVEN_A},
+     .stopBits = {IDC_STOP_1_A, IDC_STOP_2_A},
+     .flow = {IDC_FLOW_NONE_A, IDC_FLOW_RTS_CTS_A, IDC_FLOW_XON_XOFF_A},
+     .xon = IDC_XON_A,
+     .xoff = IDC_XOFF_A},
+    {.labels = {IDC_RATE_LABEL_B, IDC_DATA_BITS_LABEL_B, IDC_PARITY_LABEL_B, IDC_STOP_BITS_LABEL_B, IDC_TITLE_B,
+                IDC_FLOW_LABEL_B, IDC_XON_LABEL_B, IDC_XOFF_LABEL_B},
+     .rate = IDC_RATE_B,
+     .rateInfo = IDC_RATE_INFO_B,
+     .dataBits = {IDC_DATA_8_B, IDC_DATA_7_B},
+     .parity = {IDC_PARITY_NONE_B, IDC_PARITY_ODD_B, IDC_PARITY_EVEN_B},
+     .stopBits = {IDC_STOP_1_B, IDC_STOP_2_B},
+     .flow = {IDC_FLOW_NONE_B, IDC_FLOW_RTS_CTS_B, IDC_FLOW_XON_XOFF_B},
+     .xon = IDC_XON_B,
+     .xoff = IDC_XOFF_B},
 };
 
 // The XON and XOFF fields take two hex digits.
@@ -158,11 +162,11 @@ void CTQ73setDlg::WidenTextsIntoFreeSpace() {
 
 // Binds the members to their controls by id, once, when the window is built.
 void CTQ73setDlg::DoDataExchange() {
-    Bind(1000, m_portList);
-    Bind(1001, m_connectButton);
-    Bind(1002, m_firmwareText);
-    Bind(1033, m_setButton);
-    Bind(1034, m_versionText);
+    Bind(IDC_PORT_LIST, m_portList);
+    Bind(IDC_CONNECT, m_connectButton);
+    Bind(IDC_FIRMWARE, m_firmwareText);
+    Bind(IDC_SET, m_setButton);
+    Bind(IDC_VERSION, m_versionText);
     for (int index = 0; index < 2; ++index) {
         const PanelIds& ids = kPanelIds[index];
         PortPanel& panel = m_panels[index];
@@ -210,7 +214,7 @@ void CTQ73setDlg::EnableControls(bool enable) {
     if (!enable) {
         m_firmwareText->clear();
         for (const PortPanel& panel : m_panels) {
-            panel.rateInfo->setText(QString::fromUtf8(kRateInfoIdle));
+            panel.rateInfo->setText(QString::fromUtf8(msg::kRateInfoIdle));
         }
     }
     m_setButton->setEnabled(enable);
@@ -230,12 +234,12 @@ void CTQ73setDlg::WatchDeviceChanges() {
 }
 
 void CTQ73setDlg::OnDeviceChange(std::uint32_t event, std::uint32_t deviceType) {
-    if (deviceType != DBT_DEVTYP_PORT) {
+    if (deviceType != kDbtDevTypPort) {
         return;
     }
-    if (event == DBT_DEVICEARRIVAL) {
+    if (event == kDbtDeviceArrival) {
         RefreshPortList();
-    } else if (event == DBT_DEVICEREMOVECOMPLETE) {
+    } else if (event == kDbtDeviceRemoveComplete) {
         // Any serial port going away disconnects: the one in use may be it.
         if (m_link.IsConnected()) {
             OnBnClickedConnect();
@@ -259,7 +263,7 @@ void CTQ73setDlg::OnBaudChangedB() {
 
 // The figures shown belong to the rate the device has, no longer to the one in the field.
 void CTQ73setDlg::ResetRateInfo(int panel) {
-    m_panels[panel].rateInfo->setText(QString::fromUtf8(kRateInfoIdle));
+    m_panels[panel].rateInfo->setText(QString::fromUtf8(msg::kRateInfoIdle));
 }
 
 void CTQ73setDlg::Show(const std::string& text) {

@@ -2,8 +2,8 @@
 
 #include "app/panel_values.h"
 #include "protocol/apply_settings.h"
-#include "protocol/messages.h"
 #include "protocol/port_settings.h"
+#include "text/messages.h"
 
 #include <QLabel>
 

@@ -1,8 +1,9 @@
 #include "app/CTQ73setDlg.h"
 
 #include "app/panel_values.h"
-#include "protocol/messages.h"
+#include "app/window_texts.h"
 #include "protocol/port_settings.h"
+#include "text/messages.h"
 
 #include <QComboBox>
 #include <QLabel>

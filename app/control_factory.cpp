@@ -1,5 +1,7 @@
 #include "app/control_factory.h"
 
+#include "app/control_ids.h"
+
 #include "app/fit_width_validator.h"
 
 #include <QComboBox>
@@ -71,7 +73,7 @@ void Place(QWidget* widget, const ControlTemplate& control, const DialogUnits& u
 QWidget* CreateControl(const ControlTemplate& control, const DialogUnits& units, QWidget* parent) {
     QWidget* widget = CreateWidget(control, parent);
     Place(widget, control, units);
-    if (control.id != kNoControlId) {
+    if (control.id != IDC_STATIC) {
         widget->setObjectName(QString::number(control.id));
     }
     if ((control.flags & kTabStop) == 0) {

@@ -1,7 +1,7 @@
 #include "app/help.h"
 
 #include "app/message_box.h"
-#include "protocol/messages.h"
+#include "app/window_texts.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "app/version_line.h"
 
-#include "protocol/messages.h"
+#include "app/window_texts.h"
+#include "text/messages.h"
 
 std::string VersionLine(const std::optional<FileVersion>& version) {
     if (!version) {

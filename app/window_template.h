@@ -15,16 +15,13 @@ enum class ControlKind {
     EtchedHorzLine,  // separator
 };
 
-// Windows' id for controls that code never addresses.
-inline constexpr int kNoControlId = -1;
-
 enum ControlFlag : unsigned {
     kGroup = 1u << 0,   // starts a group: radio buttons exclude each other up to the next group start
     kTabStop = 1u << 1, // reached with the Tab key
 };
 
 struct ControlTemplate {
-    int id;
+    int id; // of app/control_ids.h
     ControlKind kind;
     const char* text; // UTF-8
     int x;

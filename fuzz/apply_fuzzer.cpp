@@ -6,8 +6,8 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/require.h"
 #include "protocol/apply_settings.h"
-#include "protocol/messages.h"
 #include "protocol/port_settings.h"
+#include "text/messages.h"
 
 #include <algorithm>
 #include <array>

@@ -5,9 +5,9 @@
 #include "fuzz/memory_serial_port.h"
 #include "fuzz/require.h"
 #include "link/device_link.h"
-#include "protocol/messages.h"
 #include "protocol/port_settings.h"
 #include "tests/support/recording_reporter.h"
+#include "text/messages.h"
 
 #include <algorithm>
 #include <array>

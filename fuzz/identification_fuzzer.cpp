@@ -2,9 +2,9 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/require.h"
-#include "protocol/decimal.h"
 #include "protocol/fields.h"
 #include "protocol/identification.h"
+#include "text/decimal.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "link/device_link.h"
 
 #include "protocol/identification.h"
-#include "protocol/messages.h"
+#include "text/messages.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "link/reporter.h"
+#include "link/result.h"
 #include "link/serial_port.h"
-#include "protocol/result.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ports/add_port.h"
 
-#include "protocol/decimal.h"
+#include "text/decimal.h"
 
 #include <string_view>
 #include <utility>

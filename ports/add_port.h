@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ports/port_table.h"
-#include "protocol/code_page.h"
+#include "text/code_page.h"
 
 #include <string>
 

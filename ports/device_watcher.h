@@ -2,10 +2,8 @@
 
 #include "ports/device_change.h"
 
+#include <memory>
 #include <optional>
-
-struct udev;
-struct udev_monitor;
 
 // Follows serial ports being plugged in and removed, through udev's device events. The window watches Fd()
 // and calls ReadChange() whenever it is readable.
@@ -22,6 +20,7 @@ public:
     std::optional<DeviceChange> ReadChange();
 
 private:
-    udev* m_udev = nullptr;
-    udev_monitor* m_monitor = nullptr;
+    // The system's own watching, kept out of sight so that any system can include this.
+    struct Source;
+    std::unique_ptr<Source> m_source;
 };

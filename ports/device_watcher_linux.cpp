@@ -15,43 +15,53 @@ std::string_view Text(const char* text) {
 
 } // namespace
 
-DeviceWatcher::DeviceWatcher() : m_udev(udev_new()) {
-    if (m_udev == nullptr) {
-        return;
+struct DeviceWatcher::Source {
+    Source() : udev(udev_new()) {
+        if (udev == nullptr) {
+            return;
+        }
+        // udev's own source, not the kernel's: its events come once the node exists and udev has described the
+        // device, so a refresh triggered by them finds the port complete.
+        monitor = udev_monitor_new_from_netlink(udev, "udev");
+        if (monitor != nullptr && (udev_monitor_filter_add_match_subsystem_devtype(monitor, "tty", nullptr) < 0 ||
+                                   udev_monitor_enable_receiving(monitor) < 0)) {
+            monitor = udev_monitor_unref(monitor);
+        }
     }
-    // udev's own source, not the kernel's: its events come once the node exists and udev has described the
-    // device, so a refresh triggered by them finds the port complete.
-    m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
-    if (m_monitor != nullptr && (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "tty", nullptr) < 0 ||
-                                 udev_monitor_enable_receiving(m_monitor) < 0)) {
-        m_monitor = udev_monitor_unref(m_monitor);
+    ~Source() {
+        udev_monitor_unref(monitor);
+        udev_unref(udev);
     }
-}
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
 
-DeviceWatcher::~DeviceWatcher() {
-    udev_monitor_unref(m_monitor);
-    udev_unref(m_udev);
-}
+    struct udev* udev = nullptr;
+    udev_monitor* monitor = nullptr;
+};
+
+DeviceWatcher::DeviceWatcher() : m_source(std::make_unique<Source>()) {}
+
+DeviceWatcher::~DeviceWatcher() = default;
 
 int DeviceWatcher::Fd() const {
-    return m_monitor != nullptr ? udev_monitor_get_fd(m_monitor) : -1;
+    return m_source->monitor != nullptr ? udev_monitor_get_fd(m_source->monitor) : -1;
 }
 
 std::optional<DeviceChange> DeviceWatcher::ReadChange() {
-    if (m_monitor == nullptr) {
+    if (m_source->monitor == nullptr) {
         return std::nullopt;
     }
-    const UdevDevice device(udev_monitor_receive_device(m_monitor), &udev_device_unref);
+    const UdevDevice device(udev_monitor_receive_device(m_source->monitor), &udev_device_unref);
     // Virtual terminals and pseudo-terminals come and go without any port changing.
     if (!device || Text(udev_device_get_devpath(device.get())).starts_with("/devices/virtual/")) {
         return std::nullopt;
     }
     const std::string_view action = Text(udev_device_get_action(device.get()));
     if (action == "add") {
-        return DeviceChange{DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT};
+        return DeviceChange{kDbtDeviceArrival, kDbtDevTypPort};
     }
     if (action == "remove") {
-        return DeviceChange{DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT};
+        return DeviceChange{kDbtDeviceRemoveComplete, kDbtDevTypPort};
     }
     return std::nullopt;
 }

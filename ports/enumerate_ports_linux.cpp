@@ -1,6 +1,6 @@
 #include "ports/enumerate_ports.h"
 
-#include "protocol/decimal.h"
+#include "text/decimal.h"
 
 #include <dirent.h>
 #include <libudev.h>

@@ -2,7 +2,7 @@
 
 #include "ports/port_list.h"
 #include "ports/port_table.h"
-#include "protocol/code_page.h"
+#include "text/code_page.h"
 
 #include <functional>
 

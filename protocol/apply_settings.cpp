@@ -1,7 +1,7 @@
 #include "protocol/apply_settings.h"
 
-#include "protocol/messages.h"
 #include "protocol/port_settings.h"
+#include "text/messages.h"
 
 #include <algorithm>
 #include <cstdint>

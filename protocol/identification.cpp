@@ -1,7 +1,7 @@
 #include "protocol/identification.h"
 
-#include "protocol/decimal.h"
 #include "protocol/fields.h"
+#include "text/decimal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/code_page.h"
+#include "text/code_page.h"
 
 #include <cstdint>
 #include <string>

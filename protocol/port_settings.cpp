@@ -1,6 +1,7 @@
 #include "protocol/port_settings.h"
 
 #include "protocol/fields.h"
+#include "text/messages.h"
 
 std::optional<LineSettings> ParseLineSettings(std::string_view payload, CodePage codePage) {
     FieldList f = SplitFields(payload, codePage);
@@ -29,7 +30,7 @@ int CodeIndex(std::span<const char* const> codes, std::string_view field) {
 }
 
 std::string RateInfoText(std::string_view rateError) {
-    return "bps (" + std::string(rateError) + " %)";
+    return msg::FormatText(msg::kRateFigure, std::string(rateError));
 }
 
 std::string LineSettingsQuery(int panel) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/code_page.h"
+#include "text/code_page.h"
 
 #include <array>
 #include <optional>
@@ -51,8 +51,6 @@ int CodeIndex(std::span<const char* const> codes, std::string_view field);
 
 // The text of a rate info label for the device's rate error figure: "bps (0.16 %)".
 std::string RateInfoText(std::string_view rateError);
-
-inline constexpr char kRateInfoIdle[] = "bps";
 
 // The read commands for a panel.
 std::string LineSettingsQuery(int panel);

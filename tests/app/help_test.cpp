@@ -1,5 +1,5 @@
 #include "app/help.h"
-#include "protocol/messages.h"
+#include "app/window_texts.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/qt_print.h"
 

@@ -1,8 +1,9 @@
 #include "app/CTQ73setDlg.h"
-#include "protocol/messages.h"
+#include "app/window_texts.h"
 #include "tests/app/fake_ports.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/qt_print.h"
+#include "text/messages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

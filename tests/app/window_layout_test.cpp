@@ -1,4 +1,5 @@
 #include "app/CTQ73setDlg.h"
+#include "app/control_ids.h"
 #include "app/dialog_units.h"
 #include "app/window_template.h"
 #include "tests/app/fake_ports.h"
@@ -24,7 +25,7 @@ struct ExpectedControl {
     const char* text;
     QRect dialogUnits;
     friend void PrintTo(const ExpectedControl& c, std::ostream* os) {
-        if (c.id == kNoControlId) {
+        if (c.id == IDC_STATIC) {
             *os << (*c.text != '\0' ? c.text : "line") << " at y " << c.dialogUnits.y();
         } else {
             *os << c.id;
@@ -64,9 +65,9 @@ const ExpectedControl kExpected[] = {
     {1048, ControlKind::Edit, "", {170, 295, 20, 14}},
     {1033, ControlKind::PushButton, "設定", {175, 330, 50, 14}},
     {1011, ControlKind::StaticText, "bps", {130, 95, 75, 8}},
-    {kNoControlId, ControlKind::StaticText, "USB接続 COMポート:", {10, 12, 62, 8}},
+    {IDC_STATIC, ControlKind::StaticText, "USB接続 COMポート:", {10, 12, 62, 8}},
     {1002, ControlKind::StaticText, "", {20, 50, 205, 8}},
-    {kNoControlId, ControlKind::EtchedHorzLine, "", {15, 70, 210, 1}},
+    {IDC_STATIC, ControlKind::EtchedHorzLine, "", {15, 70, 210, 1}},
     {1027, ControlKind::StaticText, "ポートA", {25, 80, 22, 8}},
     {1023, ControlKind::StaticText, "通信速度:", {30, 95, 30, 8}},
     {1024, ControlKind::StaticText, "データビット:", {30, 110, 31, 8}},
@@ -75,14 +76,14 @@ const ExpectedControl kExpected[] = {
     {1035, ControlKind::StaticText, "フロー制御:", {30, 155, 31, 8}},
     {1037, ControlKind::StaticText, "Xon (HEX指定):", {40, 172, 46, 8}},
     {1039, ControlKind::StaticText, "Xoff (HEX指定):", {120, 172, 47, 8}},
-    {kNoControlId, ControlKind::EtchedHorzLine, "", {15, 195, 210, 1}},
+    {IDC_STATIC, ControlKind::EtchedHorzLine, "", {15, 195, 210, 1}},
     {1028, ControlKind::StaticText, "ポートB", {25, 205, 22, 8}},
     {1029, ControlKind::StaticText, "通信速度:", {30, 221, 30, 8}},
     {1030, ControlKind::StaticText, "データビット:", {30, 235, 31, 8}},
     {1031, ControlKind::StaticText, "パリティ:", {30, 251, 21, 8}},
     {1032, ControlKind::StaticText, "ストップビット:", {30, 265, 34, 8}},
     {1020, ControlKind::StaticText, "bps", {130, 221, 75, 8}},
-    {kNoControlId, ControlKind::EtchedHorzLine, "", {15, 320, 210, 1}},
+    {IDC_STATIC, ControlKind::EtchedHorzLine, "", {15, 320, 210, 1}},
     {1034, ControlKind::StaticText, "Version 1.00", {15, 335, 135, 8}}, // from the program's version
     {1041, ControlKind::StaticText, "フロー制御:", {30, 280, 31, 8}},
     {1045, ControlKind::StaticText, "Xon (HEX指定):", {40, 297, 46, 8}},
@@ -93,8 +94,8 @@ const ExpectedControl kExpected[] = {
 QWidget* FindControl(const CTQ73setDlg& dialog, const ExpectedControl& expected) {
     const int top = DialogUnits::FromFont(dialog.font()).ToPixelsY(expected.dialogUnits.y());
     for (QWidget* widget : dialog.Controls()) {
-        const bool found = expected.id != kNoControlId ? widget->objectName() == QString::number(expected.id)
-                                                       : widget->objectName().isEmpty() && widget->y() == top;
+        const bool found = expected.id != IDC_STATIC ? widget->objectName() == QString::number(expected.id)
+                                                     : widget->objectName().isEmpty() && widget->y() == top;
         if (found) {
             return widget;
         }
@@ -215,7 +216,7 @@ protected:
 TEST_F(WindowLayout, ControlsComeInTemplateOrder) {
     ASSERT_EQ(m_dialog.Controls().size(), std::size(kExpected));
     for (std::size_t i = 0; i < std::size(kExpected); ++i) {
-        const QString id = kExpected[i].id == kNoControlId ? QString() : QString::number(kExpected[i].id);
+        const QString id = kExpected[i].id == IDC_STATIC ? QString() : QString::number(kExpected[i].id);
         EXPECT_EQ(m_dialog.Controls()[i]->objectName(), id) << "at " << i;
     }
 }

@@ -1,9 +1,9 @@
 #include "app/CTQ73setDlg.h"
-#include "protocol/messages.h"
 #include "tests/app/fake_ports.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/qt_print.h"
 #include "tests/support/recording_reporter.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -107,11 +107,11 @@ constexpr std::uint32_t DBT_DEVTYP_VOLUME = 2;
 
 INSTANTIATE_TEST_SUITE_P(
     Notifications, DeviceChangeTest,
-    ::testing::Values(ChangeCase{"PortArrival", {DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT}, true},
-                      ChangeCase{"PortRemoval", {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT}, true},
-                      ChangeCase{"VolumeArrival", {DBT_DEVICEARRIVAL, DBT_DEVTYP_VOLUME}, false},
-                      ChangeCase{"VolumeRemoval", {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_VOLUME}, false},
-                      ChangeCase{"PortQueryRemove", {DBT_DEVICEQUERYREMOVE, DBT_DEVTYP_PORT}, false}),
+    ::testing::Values(ChangeCase{"PortArrival", {kDbtDeviceArrival, kDbtDevTypPort}, true},
+                      ChangeCase{"PortRemoval", {kDbtDeviceRemoveComplete, kDbtDevTypPort}, true},
+                      ChangeCase{"VolumeArrival", {kDbtDeviceArrival, DBT_DEVTYP_VOLUME}, false},
+                      ChangeCase{"VolumeRemoval", {kDbtDeviceRemoveComplete, DBT_DEVTYP_VOLUME}, false},
+                      ChangeCase{"PortQueryRemove", {DBT_DEVICEQUERYREMOVE, kDbtDevTypPort}, false}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "tests/app/panel_widgets.h"
 #include "tests/e2e/end_to_end.h"
 
+#include "app/window_texts.h"
 #include "link/device_link.h"
-#include "protocol/messages.h"
+#include "text/messages.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -4,10 +4,11 @@
 
 #include "tests/e2e/end_to_end.h"
 
-#include "protocol/messages.h"
+#include "app/window_texts.h"
 #include "sim/escaped.h"
 #include "tests/support/port_holder.h"
 #include "tests/support/unprivileged_user.h"
+#include "text/messages.h"
 
 #include <grp.h>
 #include <pwd.h>

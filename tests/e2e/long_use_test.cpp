@@ -1,8 +1,9 @@
 #include "tests/e2e/end_to_end.h"
 
-#include "protocol/messages.h"
+#include "app/window_texts.h"
 #include "tests/support/long_run.h"
 #include "tests/support/process_usage.h"
+#include "text/messages.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -3,7 +3,8 @@
 
 #include "tests/e2e/end_to_end.h"
 
-#include "protocol/messages.h"
+#include "app/window_texts.h"
+#include "text/messages.h"
 
 #include <QApplication>
 #include <QMessageBox>

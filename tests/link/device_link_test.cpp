@@ -1,8 +1,8 @@
 #include "link/device_link.h"
 
-#include "protocol/messages.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/recording_reporter.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

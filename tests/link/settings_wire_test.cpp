@@ -1,8 +1,8 @@
 #include "tests/link/simulated_device.h"
 
 #include "protocol/apply_settings.h"
-#include "protocol/messages.h"
 #include "protocol/port_settings.h"
+#include "text/messages.h"
 
 namespace {
 

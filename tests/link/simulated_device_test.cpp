@@ -1,6 +1,6 @@
 #include "tests/link/simulated_device.h"
 
-#include "protocol/messages.h"
+#include "text/messages.h"
 
 #include <chrono>
 #include <thread>

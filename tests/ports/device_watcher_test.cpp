@@ -21,8 +21,8 @@ constexpr milliseconds kEventTimeout{5000};
 // Long enough for an event that was going to come; only ever waited out when none is expected.
 constexpr milliseconds kQuietTime{300};
 
-constexpr DeviceChange kArrival{DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT};
-constexpr DeviceChange kRemoval{DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT};
+constexpr DeviceChange kArrival{kDbtDeviceArrival, kDbtDevTypPort};
+constexpr DeviceChange kRemoval{kDbtDeviceRemoveComplete, kDbtDevTypPort};
 
 struct WatchCase {
     const char* name;

@@ -1,6 +1,6 @@
 #include "protocol/apply_settings.h"
 
-#include "protocol/messages.h"
+#include "text/messages.h"
 
 #include <gtest/gtest.h>
 

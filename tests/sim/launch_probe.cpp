@@ -71,7 +71,7 @@ void ReportChange(const DeviceChange& change) {
     for (const std::string& label : PortLabels()) {
         listing += (listing.empty() ? "" : " | ") + label;
     }
-    Say(std::string(change.event == DBT_DEVICEARRIVAL ? "arrival" : "removal") + ", listing " +
+    Say(std::string(change.event == kDbtDeviceArrival ? "arrival" : "removal") + ", listing " +
         (listing.empty() ? "nothing" : listing));
 }
 

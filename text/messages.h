@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-// Every text the program shows to the user, byte for byte. Format texts keep their printf conversions.
+// The texts that every front end shows to the user, byte for byte: the link's failures, the refusals of
+// edited values, and the device's answers. Format texts keep their printf conversions.
 namespace msg {
 
 inline constexpr char kOpenFailed[] = "指定のCOMポートに接続できませんでした。\ncode: %d";
@@ -18,17 +19,22 @@ inline constexpr char kFlowCharOutOfRange[] = "XON、XOFFは00-FFの範囲で指
 inline constexpr char kSevenNoneOneRefused[] =
     "データビット 7、パリティ なし、ストップビット 1bit の設定はできません。";
 inline constexpr char kSettingsApplied[] = "設定しました。";
-inline constexpr char kCaptionConnect[] = "接続";
-inline constexpr char kCaptionDisconnect[] = "切断";
-inline constexpr char kHelpFailed[] = "ヘルプの起動に失敗しました。";
-inline constexpr char kVersionLine[] = "Version %d.%d%d";
-inline constexpr char kVersionLineWithRevision[] = "Version %d.%d%d%d";
+// The device's rate error figure after a rate: "bps (0.16 %)".
+inline constexpr char kRateFigure[] = "bps (%s %%)";
 
 // A format text with its int conversions filled in.
 template <typename... Ints> std::string Format(const char* format, Ints... values) {
     const int length = std::snprintf(nullptr, 0, format, static_cast<int>(values)...);
     std::string text(static_cast<std::size_t>(length), '\0');
     std::snprintf(text.data(), text.size() + 1, format, static_cast<int>(values)...);
+    return text;
+}
+
+// A format text with its one text conversion filled in.
+inline std::string FormatText(const char* format, const std::string& value) {
+    const int length = std::snprintf(nullptr, 0, format, value.c_str());
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, value.c_str());
     return text;
 }
 

@@ -1,4 +1,4 @@
-#include "protocol/decimal.h"
+#include "text/decimal.h"
 
 #include <gtest/gtest.h>
 
