@@ -266,12 +266,12 @@ void CTQ73setDlg::ResetRateInfo(int panel) {
     m_panels[panel].rateInfo->setText(QString::fromUtf8(msg::kRateInfoIdle));
 }
 
-void CTQ73setDlg::Show(const std::string& text) {
+void CTQ73setDlg::Show(const Report& report) {
     // A workflow that a message box held up goes on once the box closes; nobody is there to read its failures.
     if (m_bEnding) {
         return;
     }
-    m_reporter->Show(text);
+    m_reporter->Show(report);
 }
 
 void CTQ73setDlg::CloseOnRequest() {

@@ -3,6 +3,7 @@
 #include "app/message_box_reporter.h"
 #include "app/port_panel.h"
 #include "app/quit_signals.h"
+#include "device/load_device.h"
 #include "link/device_link.h"
 #include "link/reporter.h"
 #include "ports/device_watcher.h"
@@ -26,7 +27,7 @@ class QPushButton;
 // The program's only window: a fixed-size dialog laid out from the main window template. It owns the link to
 // the device and the port table, follows serial ports being plugged in and removed, and shows every failure
 // the link reports.
-class CTQ73setDlg : public QDialog, public Reporter {
+class CTQ73setDlg : public QDialog, public Reporter, private LoadListener {
     Q_OBJECT
 
 public:
@@ -50,8 +51,8 @@ public:
     // Set: checks both panels, writes them to the device and shows what it reports.
     void OnBnClickedSet();
 
-    // Shows a failure to the user: in a message box unless SetReporter chose otherwise.
-    void Show(const std::string& text) override;
+    // Shows what happened to the user: in a message box unless SetReporter chose otherwise.
+    void Show(const Report& report) override;
     // Sends every failure to `reporter` instead, which must outlive the window or the next SetReporter.
     void SetReporter(Reporter& reporter);
 
@@ -73,6 +74,8 @@ private:
     void WatchDeviceChanges();
     void RefreshPortList();
     Result ReadDeviceSettings();
+    void OnLineSettings(int panel, const LineSettings& settings) override;
+    void OnFlowCharacters(int panel, const FlowCharacters& characters) override;
     Result ApplySettings();
     void OnBaudChangedA();
     void OnBaudChangedB();

@@ -1,52 +1,32 @@
 #include "app/CTQ73setDlg.h"
 
 #include "app/panel_values.h"
+#include "device/apply_to_device.h"
 #include "protocol/apply_settings.h"
 #include "protocol/port_settings.h"
 #include "text/messages.h"
 
 #include <QLabel>
 
-#include <array>
-#include <optional>
-
 void CTQ73setDlg::OnBnClickedSet() {
     if (!Failed(ApplySettings())) {
-        Show(msg::kSettingsApplied);
+        Show({Report::Kind::SettingsApplied, 0, msg::kSettingsApplied});
     }
 }
 
-// Nothing is sent unless both panels pass every check. The commands then go out line A, line B, characters A,
-// characters B, each with its own reply, up to the first failure; what the device accepted stays in effect.
+// Nothing is sent unless both panels pass every check.
 Result CTQ73setDlg::ApplySettings() {
     const ApplyPlan plan = PlanApply({ReadPanelInput(m_panels[0]), ReadPanelInput(m_panels[1])});
     if (plan.Refused()) {
-        Show(plan.refusal);
+        Show({Report::Kind::RefusedValue, 0, plan.refusal});
         return kResultFail;
     }
-    std::array<ReplyBuffer, 2> lineReplies{};
-    for (int panel = 0; panel < 2; ++panel) {
-        if (Failed(m_link.SendCommand(lineReplies[panel], plan.commands.line[panel]))) {
-            return kResultFail;
-        }
-    }
-    std::array<ReplyBuffer, 2> characterReplies{};
-    for (int panel = 0; panel < 2; ++panel) {
-        if (Failed(m_link.SendCommand(characterReplies[panel], plan.commands.characters[panel]))) {
-            return kResultFail;
-        }
-    }
-
-    std::array<std::optional<LineSettings>, 2> applied;
-    for (int panel = 0; panel < 2; ++panel) {
-        applied[panel] = ParseLineSettings(Payload(lineReplies[panel]));
-        if (!applied[panel]) {
-            Show(msg::kUnsupportedDevice);
-            return kResultFail;
-        }
+    AppliedSettings applied;
+    if (Failed(ApplyToDevice(m_link, *this, plan.commands, applied))) {
+        return kResultFail;
     }
     for (int panel = 0; panel < 2; ++panel) {
-        m_panels[panel].rateInfo->setText(QString::fromStdString(RateInfoText(applied[panel]->rateError)));
+        m_panels[panel].rateInfo->setText(QString::fromStdString(RateInfoText(applied.rateErrors[panel])));
     }
     return kResultOk;
 }

@@ -2,14 +2,11 @@
 
 #include "app/panel_values.h"
 #include "app/window_texts.h"
-#include "protocol/port_settings.h"
-#include "text/messages.h"
+#include "device/load_device.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-
-#include <optional>
 
 void CTQ73setDlg::OnBnClickedConnect() {
     if (m_link.IsConnected()) {
@@ -36,34 +33,21 @@ void CTQ73setDlg::OnBnClickedConnect() {
     EnableControls(true);
 }
 
-// Fills the still disabled panels from the device; the firmware line shows only once everything has loaded.
+// Fills the still disabled panels from the device, a port as soon as it has loaded; the firmware line shows
+// only once everything has loaded.
 Result CTQ73setDlg::ReadDeviceSettings() {
-    std::string firmware;
-    if (Failed(m_link.Identify(firmware))) {
+    DeviceIdentity identity;
+    if (Failed(LoadDevice(m_link, *this, *this, identity))) {
         return kResultFail;
     }
-    for (int panel = 0; panel < 2; ++panel) {
-        ReplyBuffer reply{};
-        if (Failed(m_link.SendCommand(reply, LineSettingsQuery(panel)))) {
-            return kResultFail;
-        }
-        const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply));
-        if (!settings) {
-            Show(msg::kUnsupportedDevice);
-            return kResultFail;
-        }
-        ShowLineSettings(m_panels[panel], *settings);
-
-        if (Failed(m_link.SendCommand(reply, FlowCharactersQuery(panel)))) {
-            return kResultFail;
-        }
-        const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply));
-        if (!characters) {
-            Show(msg::kUnsupportedDevice);
-            return kResultFail;
-        }
-        ShowFlowCharacters(m_panels[panel], *characters);
-    }
-    m_firmwareText->setText(QString::fromStdString(firmware));
+    m_firmwareText->setText(QString::fromStdString(identity.firmwareText));
     return kResultOk;
+}
+
+void CTQ73setDlg::OnLineSettings(int panel, const LineSettings& settings) {
+    ShowLineSettings(m_panels[panel], settings);
+}
+
+void CTQ73setDlg::OnFlowCharacters(int panel, const FlowCharacters& characters) {
+    ShowFlowCharacters(m_panels[panel], characters);
 }

@@ -4,6 +4,6 @@
 
 MessageBoxReporter::MessageBoxReporter(QWidget* owner) : m_owner(owner) {}
 
-void MessageBoxReporter::Show(const std::string& text) {
-    ShowMessageBox(m_owner, QMessageBox::NoIcon, QString::fromStdString(text));
+void MessageBoxReporter::Show(const Report& report) {
+    ShowMessageBox(m_owner, QMessageBox::NoIcon, QString::fromStdString(report.text));
 }

@@ -9,7 +9,7 @@ class MessageBoxReporter : public Reporter {
 public:
     explicit MessageBoxReporter(QWidget* owner);
 
-    void Show(const std::string& text) override;
+    void Show(const Report& report) override;
 
 private:
     QWidget* m_owner;

@@ -9,7 +9,7 @@ namespace {
 
 class StderrReporter : public Reporter {
 public:
-    void Show(const std::string& text) override { std::fprintf(stderr, "bench-load-link: %s\n", text.c_str()); }
+    void Show(const Report& report) override { std::fprintf(stderr, "bench-load-link: %s\n", report.text.c_str()); }
 };
 
 class LinkLoadClient : public LoadClient {

@@ -1,6 +1,7 @@
 // The command exchange fed whatever a device, or a failing port, can produce: the script of a MemorySerialPort.
 // Several exchanges run per input, so that the bytes one leaves behind begin the next one's reply.
 
+#include "device/load_device.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/memory_serial_port.h"
 #include "fuzz/require.h"
@@ -91,15 +92,15 @@ void CheckExchange(DeviceLink& link, const MemorySerialPort& port, const Recordi
     CheckPayloadParses(command, Payload(*reply));
 }
 
-void CheckIdentify(DeviceLink& link, const RecordingReporter& reporter) {
+void CheckIdentify(DeviceLink& link, RecordingReporter& reporter) {
     const std::size_t shown = reporter.messages.size();
-    std::string firmwareText;
-    if (Failed(link.Identify(firmwareText))) {
+    DeviceIdentity identity;
+    if (Failed(IdentifyDevice(link, reporter, identity))) {
         FUZZ_REQUIRE(reporter.messages.size() == shown + 1);
         FUZZ_REQUIRE(IsExchangeMessage(reporter.messages.back()) ||
                      reporter.messages.back() == msg::kUnsupportedDevice);
     } else {
-        FUZZ_REQUIRE(reporter.messages.size() == shown && firmwareText.starts_with("Firmware Version "));
+        FUZZ_REQUIRE(reporter.messages.size() == shown && identity.firmwareText.starts_with("Firmware Version "));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "link/device_link.h"
 
-#include "protocol/identification.h"
 #include "text/messages.h"
 
 #include <cstring>
@@ -22,7 +21,7 @@ DeviceLink::DeviceLink(Reporter& reporter, std::unique_ptr<SerialPort> port)
 Result DeviceLink::OpenPort(const std::string& port) {
     const int error = m_hComm->Open(port);
     if (error != 0) {
-        m_reporter.Show(msg::Format(msg::kOpenFailed, error));
+        m_reporter.Show({Report::Kind::OpenFailed, error, msg::Format(msg::kOpenFailed, error)});
         return kResultFail;
     }
     m_hComm->SetTimeouts(CommTimeouts{});
@@ -37,32 +36,32 @@ void DeviceLink::ClosePort() {
 
 Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
     if (!m_bConnected) {
-        m_reporter.Show(msg::kNotConnected);
+        m_reporter.Show({Report::Kind::NotConnected, 0, msg::kNotConnected});
         return kResultFail;
     }
 
     std::array<char, 32> line;
     if (command.size() > line.size() - 2) {
-        return Report({exchange_code::kCommandTooLong, false});
+        return Fail({exchange_code::kCommandTooLong, false});
     }
     std::memcpy(line.data(), command.data(), command.size());
     line[command.size()] = kCR;
     line[command.size() + 1] = '\0';
     // A reply that came after its time-out, or the rest of an overlong one, must not pass for this one's.
     if (const int error = m_hComm->DiscardInput(); error != 0) {
-        return Report({error, false});
+        return Fail({error, false});
     }
     if (const int error = m_hComm->Write(std::string_view(line.data(), command.size() + 1)); error != 0) {
-        return Report({error, false});
+        return Fail({error, false});
     }
 
     std::size_t length = 0;
     Failure failure{};
     if (!ReadReplyLine(reply, length, failure)) {
-        return Report(failure);
+        return Fail(failure);
     }
     if (length == 0) {
-        return Report({exchange_code::kEmptyReply, false});
+        return Fail({exchange_code::kEmptyReply, false});
     }
     if (reply[0] == 'O' && reply[1] == 'K') {
         std::memmove(reply.data(), reply.data() + 2, length - 1);
@@ -70,7 +69,7 @@ Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
     }
     // Two ASCII digits give their decimal value: "07" is 7, "12" is 12.
     const int code = 10 * static_cast<signed char>(reply[0]) + static_cast<signed char>(reply[1]) - 528;
-    return Report({code, false});
+    return Fail({code, false});
 }
 
 // Reads one byte per call up to the CR, which becomes the terminator. LFs before the first byte are passed
@@ -103,22 +102,11 @@ bool DeviceLink::ReadReplyLine(ReplyBuffer& reply, std::size_t& length, Failure&
     return false;
 }
 
-Result DeviceLink::Report(const Failure& failure) {
-    m_reporter.Show(failure.timedOut ? std::string(msg::kNothingReceived)
-                                     : msg::Format(msg::kExchangeFailed, failure.code));
+Result DeviceLink::Fail(const Failure& failure) {
+    if (failure.timedOut) {
+        m_reporter.Show({Report::Kind::TimedOut, failure.code, msg::kNothingReceived});
+    } else {
+        m_reporter.Show({Report::Kind::ExchangeFailed, failure.code, msg::Format(msg::kExchangeFailed, failure.code)});
+    }
     return kResultFail;
-}
-
-Result DeviceLink::Identify(std::string& firmwareText) {
-    ReplyBuffer reply;
-    if (Failed(SendCommand(reply, "GINF"))) {
-        return kResultFail;
-    }
-    const Identification id = CheckIdentification(Payload(reply));
-    if (id.status != Identification::Status::Supported) {
-        m_reporter.Show(msg::kUnsupportedDevice);
-        return kResultFail;
-    }
-    firmwareText = id.firmwareText;
-    return kResultOk;
 }

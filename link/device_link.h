@@ -36,16 +36,13 @@ public:
 
     Result SendCommand(ReplyBuffer& reply, std::string_view command);
 
-    // GINF, checked to be a TQ-73; on success the firmware line to show.
-    Result Identify(std::string& firmwareText);
-
 private:
     struct Failure {
         int code;
         bool timedOut;
     };
 
-    Result Report(const Failure& failure);
+    Result Fail(const Failure& failure);
     bool ReadReplyLine(ReplyBuffer& reply, std::size_t& length, Failure& failure);
 
     Reporter& m_reporter;

@@ -9,12 +9,12 @@
 Identification CheckIdentification(std::string_view payload, CodePage codePage) {
     const FieldList fields = SplitFields(payload, codePage);
     if (fields[0] != kModelName) {
-        return {Identification::Status::OtherModel, {}};
+        return {Identification::Status::OtherModel, {}, {}};
     }
     if (fields.size() < 3) {
-        return {Identification::Status::TooFewFields, {}};
+        return {Identification::Status::TooFewFields, {}, {}};
     }
-    return {Identification::Status::Supported, FirmwareVersionText(ParseDecimal(fields[2]))};
+    return {Identification::Status::Supported, FirmwareVersionText(ParseDecimal(fields[2])), fields[1]};
 }
 
 std::string FirmwareVersionText(std::int32_t hundredths) {

@@ -15,6 +15,7 @@ struct Identification {
     };
     Status status;
     std::string firmwareText; // "Firmware Version 1.23"; empty unless supported
+    std::string hardwareId;   // field 1, as it came; empty unless supported
 };
 
 inline constexpr char kModelName[] = "TQ-73";

@@ -30,7 +30,7 @@ int CodeIndex(std::span<const char* const> codes, std::string_view field) {
 }
 
 std::string RateInfoText(std::string_view rateError) {
-    return msg::FormatText(msg::kRateFigure, std::string(rateError));
+    return msg::FormatText(msg::kRateFigure, rateError);
 }
 
 std::string LineSettingsQuery(int panel) {

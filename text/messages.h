@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // The texts that every front end shows to the user, byte for byte: the link's failures, the refusals of
 // edited values, and the device's answers. Format texts keep their printf conversions.
@@ -30,11 +31,19 @@ template <typename... Ints> std::string Format(const char* format, Ints... value
     return text;
 }
 
-// A format text with its one text conversion filled in.
-inline std::string FormatText(const char* format, const std::string& value) {
-    const int length = std::snprintf(nullptr, 0, format, value.c_str());
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, value.c_str());
+// A format text with its one text conversion (%s) filled in by `value`, byte for byte (a NUL included).
+inline std::string FormatText(std::string_view format, std::string_view value) {
+    std::string text;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == '%')) {
+            ++i;
+            if (format[i] == 's') {
+                text += value;
+                continue;
+            }
+        }
+        text += format[i];
+    }
     return text;
 }
 

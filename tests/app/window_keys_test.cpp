@@ -209,7 +209,7 @@ TEST_F(WindowKeys, EnterStillAnswersAMessageBox) {
         }
     });
     user.start();
-    m_dialog.Show("受信できませんでした。");
+    m_dialog.Show({Report::Kind::TimedOut, -1, "受信できませんでした。"});
     EXPECT_TRUE(answered);
 }
 

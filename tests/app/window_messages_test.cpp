@@ -21,7 +21,7 @@ protected:
 TEST_F(WindowMessages, ShowsEachFailureInAPlainModalBoxNamedAfterTheProgram) {
     const std::string failure = msg::Format(msg::kExchangeFailed, 5);
     MessageBoxCatcher user;
-    m_dialog.Show(failure);
+    m_dialog.Show({Report::Kind::ExchangeFailed, 5, failure});
     ASSERT_EQ(user.Boxes().size(), 1u);
     const CaughtBox& box = user.Boxes()[0];
     EXPECT_EQ(box.text, QString::fromStdString(failure));
@@ -35,7 +35,7 @@ TEST_F(WindowMessages, ShowsEachFailureInAPlainModalBoxNamedAfterTheProgram) {
 
 TEST_F(WindowMessages, NeverReadsATextAsMarkup) {
     MessageBoxCatcher user;
-    m_dialog.Show("<b>TQ-73</b>&amp;");
+    m_dialog.Show({Report::Kind::UnsupportedDevice, 0, "<b>TQ-73</b>&amp;"});
     ASSERT_EQ(user.Boxes().size(), 1u);
     EXPECT_EQ(user.Boxes()[0].textFormat, Qt::PlainText);
     EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("<b>TQ-73</b>&amp;"));
@@ -45,9 +45,12 @@ TEST_F(WindowMessages, GoToAnotherReporterOnceOneIsSet) {
     RecordingReporter recorder;
     m_dialog.SetReporter(recorder);
     MessageBoxCatcher user;
-    m_dialog.Show(msg::kNothingReceived);
-    m_dialog.Show(msg::kUnsupportedDevice);
-    EXPECT_EQ(recorder.messages, (std::vector<std::string>{msg::kNothingReceived, msg::kUnsupportedDevice}));
+    const std::vector<Report> reports = {{Report::Kind::TimedOut, -1, msg::kNothingReceived},
+                                         {Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice}};
+    for (const Report& report : reports) {
+        m_dialog.Show(report);
+    }
+    EXPECT_EQ(recorder.reports, reports);
     EXPECT_TRUE(user.Boxes().empty());
 }
 

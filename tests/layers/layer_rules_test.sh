@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 clean_tree=(
     'text/decimal.h              "text/code_page.h" <string_view>'
     'protocol/fields.h           "protocol/identification.h" "text/code_page.h" <vector>'
-    'link/device_link.cpp        "link/serial_port.h" "protocol/fields.h" "text/decimal.h" <termios.h> <sys/ioctl.h> <cstring>'
+    'link/device_link.cpp        "link/serial_port.h" "text/decimal.h" <termios.h> <sys/ioctl.h> <cstring>'
     'ports/port_table.cpp        "ports/port_entry.h" "text/code_page.h" "text/decimal.h" <libudev.h> <optional>'
     'device/load.cpp             "device/load.h" "link/device_link.h" "protocol/fields.h" "text/decimal.h" <string>'
     'app/CTQ73setDlg.cpp         "app/window_template.h" "device/load.h" "link/device_link.h" "ports/port_table.h" "protocol/fields.h" "text/texts.h" <QString> <QtCore/QObject> <unistd.h> <memory>'
@@ -30,6 +30,7 @@ cases=(
     'protocol/uses_qt.h|<QString>|protocol/uses_qt.h:2: protocol may not include <QString> (protocol may include: protocol, text, the standard library)'
     'ports/uses_qt_core.cc|<QtCore/QObject>|ports/uses_qt_core.cc:2: ports may not include <QtCore/QObject> (ports may include: ports, text, the OS, the standard library)'
     'sim/shares_protocol.cpp|"protocol/fields.h"|sim/shares_protocol.cpp:2: sim may not include "protocol/fields.h" (sim may include: sim, testbed, the OS, the standard library)'
+    'link/reaches_protocol.cpp|"protocol/identification.h"|link/reaches_protocol.cpp:2: link may not include "protocol/identification.h" (link may include: link, text, the OS, the standard library)'
     'cli/reaches_app.cpp|"app/CTQ73setDlg.h"|cli/reaches_app.cpp:2: cli may not include "app/CTQ73setDlg.h" (cli may include: cli, device, link, ports, protocol, text, the OS, the standard library)'
     'app/qt/reaches_link.cpp|"link/device_link.h"|app/qt/reaches_link.cpp:2: app/qt may not include "link/device_link.h" (app/qt may include: app/qt, app, ports, Qt, the standard library)'
     'app/reaches_link.cpp|"link/device_link.h"|'

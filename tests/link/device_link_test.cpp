@@ -180,38 +180,26 @@ TEST(SendCommand, RefusesWhenNotConnected) {
     EXPECT_EQ(reporter.messages, std::vector<std::string>{msg::kNotConnected});
 }
 
-struct IdentifyCase {
-    const char* name;
-    std::string device;
-    bool ok;
-    std::string firmwareOrMessage;
-    friend void PrintTo(const IdentifyCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class Identify : public ExchangeTest, public testing::WithParamInterface<IdentifyCase> {};
-
-TEST_P(Identify, AcceptsOnlyATq73WithAFirmwareField) {
-    const IdentifyCase& c = GetParam();
-    std::string firmware;
+// What a command line needs to choose its exit status and describe a system code, without reading the text.
+TEST(Reports, CarryTheirKindAndCode) {
+    PtyPair pty;
+    RecordingReporter reporter;
+    DeviceLink link{reporter};
+    ReplyBuffer reply{};
+    EXPECT_EQ(link.SendCommand(reply, "GINF"), kResultFail);
+    EXPECT_EQ(link.OpenPort("ttyNoSuchPort9"), kResultFail);
+    ASSERT_EQ(link.OpenPort(pty.Port()), kResultOk);
+    EXPECT_EQ(link.SendCommand(reply, "GINF"), kResultFail);
     {
-        const std::jthread answer = AnswerNextCommand(pty, c.device, &command);
-        EXPECT_EQ(link.Identify(firmware), c.ok ? kResultOk : kResultFail);
+        const std::jthread answer = AnswerNextCommand(pty, "12\r");
+        EXPECT_EQ(link.SendCommand(reply, "GINF"), kResultFail);
     }
-    EXPECT_EQ(command, "GINF\r");
-    if (c.ok) {
-        EXPECT_EQ(firmware, c.firmwareOrMessage);
-        EXPECT_TRUE(reporter.messages.empty());
-    } else {
-        EXPECT_EQ(reporter.messages, std::vector<std::string>{c.firmwareOrMessage});
-    }
+    EXPECT_EQ(reporter.reports, (std::vector<Report>{
+                                    {Report::Kind::NotConnected, 0, msg::kNotConnected},
+                                    {Report::Kind::OpenFailed, ENOENT, msg::Format(msg::kOpenFailed, ENOENT)},
+                                    {Report::Kind::TimedOut, exchange_code::kTimedOut, msg::kNothingReceived},
+                                    {Report::Kind::ExchangeFailed, 12, ExchangeFailed(12)},
+                                }));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Replies, Identify,
-    testing::Values(IdentifyCase{"Supported", "OKTQ-73,anything,250\r", true, "Firmware Version 2.50"},
-                    IdentifyCase{"OtherModel", "OKtq-73,anything,250\r", false, msg::kUnsupportedDevice},
-                    IdentifyCase{"TooFewFields", "OKTQ-73,anything\r", false, msg::kUnsupportedDevice},
-                    IdentifyCase{"ExchangeFailedOnce", "07\r", false, ExchangeFailed(7)}),
-    [](const testing::TestParamInfo<IdentifyCase>& info) { return info.param.name; });
 
 } // namespace

@@ -16,10 +16,12 @@ struct Query {
     const char* payload;
 };
 
-// The window's load after identification. Port B is set apart from port A first, so that an answer read for the
-// wrong command shows.
-constexpr Query kLoad[] = {
-    {"GBRTA", "A,9600,8,N,1,N,0.00"}, {"GXCHA", "A,11,13"}, {"GBRTB", "B,38400,7,E,2,H,0.00"}, {"GXCHB", "B,01,7F"}};
+// The window's load. Port B is set apart from port A first, so that an answer read for the wrong command shows.
+constexpr Query kLoad[] = {{"GINF", "TQ-73,TQ73-0001,123"},
+                           {"GBRTA", "A,9600,8,N,1,N,0.00"},
+                           {"GXCHA", "A,11,13"},
+                           {"GBRTB", "B,38400,7,E,2,H,0.00"},
+                           {"GXCHB", "B,01,7F"}};
 const Strings kCommands = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 
 Strings Commands(const tq73sim::Transcript& transcript) {
@@ -47,9 +49,6 @@ TEST(LinkLongUse, OpenLoadAndCloseTenThousandTimes) {
 
     RunLong("link open, load and close", 10000, [&] {
         ASSERT_EQ(link.OpenPort(port), kResultOk);
-        std::string firmware;
-        EXPECT_EQ(link.Identify(firmware), kResultOk);
-        EXPECT_EQ(firmware, "Firmware Version 1.23");
         for (const Query& query : kLoad) {
             ReplyBuffer reply{};
             EXPECT_EQ(link.SendCommand(reply, query.command), kResultOk) << query.command;

@@ -15,37 +15,6 @@ std::string ExchangeFailed(int code) {
     return msg::Format(msg::kExchangeFailed, code);
 }
 
-TEST_F(SimulatedDevice, IdentifiesTheTq73AndFormsItsFirmwareText) {
-    std::string firmware;
-    EXPECT_EQ(link.Identify(firmware), kResultOk);
-    EXPECT_EQ(firmware, "Firmware Version 1.23");
-    EXPECT_EQ(device.transcript(), (tq73sim::Transcript{Received("GINF"), Sent("OKTQ-73,TQ73-0001,123\r")}));
-    EXPECT_TRUE(reporter.messages.empty());
-}
-
-TEST_F(SimulatedDevice, RefusesAnotherModel) {
-    device.SetIdentity({.model = "TQ-74"});
-    std::string firmware;
-    EXPECT_EQ(link.Identify(firmware), kResultFail);
-    EXPECT_EQ(reporter.messages, std::vector<std::string>{msg::kUnsupportedDevice});
-}
-
-TEST_F(SimulatedDevice, RefusesAnIdentificationWithoutFirmwareField) {
-    device.SetFaults({.shortReplies = {"GINF"}});
-    std::string firmware;
-    EXPECT_EQ(link.Identify(firmware), kResultFail);
-    EXPECT_EQ(reporter.messages, std::vector<std::string>{msg::kUnsupportedDevice});
-}
-
-TEST_F(SimulatedDevice, ASilentDeviceIsReportedOnceAsNothingReceived) {
-    device.SetFaults({.silent = true});
-    std::string firmware;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(link.Identify(firmware), kResultFail);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
-    EXPECT_EQ(reporter.messages, std::vector<std::string>{msg::kNothingReceived});
-}
-
 TEST_F(SimulatedDevice, ASlowReplyIsReadWhole) {
     device.SetFaults({.byteDelay = 15ms});
     EXPECT_EQ(Payload("GXCHB"), "B,11,13");

@@ -7,6 +7,11 @@
 
 class RecordingReporter : public Reporter {
 public:
-    void Show(const std::string& text) override { messages.push_back(text); }
+    void Show(const Report& report) override {
+        messages.push_back(report.text);
+        reports.push_back(report);
+    }
+    // The texts, in order.
     std::vector<std::string> messages;
+    std::vector<Report> reports;
 };

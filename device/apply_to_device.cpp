@@ -1,0 +1,36 @@
+#include "device/apply_to_device.h"
+
+#include "protocol/port_settings.h"
+#include "text/messages.h"
+
+#include <optional>
+
+Result ApplyToDevice(DeviceLink& link, Reporter& reporter, const ApplyCommands& commands, AppliedSettings& applied) {
+    applied = {};
+    std::array<ReplyBuffer, 2> lineReplies{};
+    for (int panel = 0; panel < 2; ++panel) {
+        if (Failed(link.SendCommand(lineReplies[panel], commands.line[panel]))) {
+            return kResultFail;
+        }
+        ++applied.accepted;
+    }
+    for (int panel = 0; panel < 2; ++panel) {
+        ReplyBuffer reply{};
+        if (Failed(link.SendCommand(reply, commands.characters[panel]))) {
+            return kResultFail;
+        }
+        ++applied.accepted;
+    }
+
+    std::array<std::string, 2> rateErrors;
+    for (int panel = 0; panel < 2; ++panel) {
+        const std::optional<LineSettings> settings = ParseLineSettings(Payload(lineReplies[panel]));
+        if (!settings) {
+            reporter.Show({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
+            return kResultFail;
+        }
+        rateErrors[panel] = settings->rateError;
+    }
+    applied.rateErrors = std::move(rateErrors);
+    return kResultOk;
+}

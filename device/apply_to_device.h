@@ -1,0 +1,23 @@
+#pragma once
+
+#include "link/device_link.h"
+#include "link/reporter.h"
+#include "link/result.h"
+#include "protocol/apply_settings.h"
+
+#include <array>
+#include <string>
+
+// What an apply came to.
+struct AppliedSettings {
+    // Commands the device accepted, in sending order, before a failure; 4 when all went through.
+    int accepted = 0;
+    // The rate error figures of the device's answers to the line settings, port A and B; filled only when
+    // the whole apply succeeded.
+    std::array<std::string, 2> rateErrors;
+};
+
+// Sends line A, line B, characters A, characters B, each with its own reply, up to the first failure, which
+// has been shown through the reporter; what the device accepted stays in effect. A line settings answer
+// without its fields is an unsupported device, found once all four have gone out.
+Result ApplyToDevice(DeviceLink& link, Reporter& reporter, const ApplyCommands& commands, AppliedSettings& applied);

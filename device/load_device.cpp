@@ -1,0 +1,57 @@
+#include "device/load_device.h"
+
+#include "protocol/identification.h"
+#include "text/messages.h"
+
+#include <optional>
+
+namespace {
+
+Result Unsupported(Reporter& reporter) {
+    reporter.Show({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
+    return kResultFail;
+}
+
+} // namespace
+
+Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& identity) {
+    ReplyBuffer reply{};
+    if (Failed(link.SendCommand(reply, "GINF"))) {
+        return kResultFail;
+    }
+    Identification id = CheckIdentification(Payload(reply));
+    if (id.status != Identification::Status::Supported) {
+        return Unsupported(reporter);
+    }
+    identity = {std::move(id.firmwareText), std::move(id.hardwareId)};
+    return kResultOk;
+}
+
+Result LoadDevice(DeviceLink& link, Reporter& reporter, LoadListener& listener, DeviceIdentity& identity) {
+    DeviceIdentity found;
+    if (Failed(IdentifyDevice(link, reporter, found))) {
+        return kResultFail;
+    }
+    for (int panel = 0; panel < 2; ++panel) {
+        ReplyBuffer reply{};
+        if (Failed(link.SendCommand(reply, LineSettingsQuery(panel)))) {
+            return kResultFail;
+        }
+        const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply));
+        if (!settings) {
+            return Unsupported(reporter);
+        }
+        listener.OnLineSettings(panel, *settings);
+
+        if (Failed(link.SendCommand(reply, FlowCharactersQuery(panel)))) {
+            return kResultFail;
+        }
+        const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply));
+        if (!characters) {
+            return Unsupported(reporter);
+        }
+        listener.OnFlowCharacters(panel, *characters);
+    }
+    identity = std::move(found);
+    return kResultOk;
+}

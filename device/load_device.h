@@ -1,0 +1,30 @@
+#pragma once
+
+#include "link/device_link.h"
+#include "link/reporter.h"
+#include "link/result.h"
+#include "protocol/port_settings.h"
+
+#include <string>
+
+// Who the device says it is, from GINF.
+struct DeviceIdentity {
+    std::string firmwareText; // "Firmware Version 1.23"
+    std::string hardwareId;   // GINF's field 1, as it came
+};
+
+// Receives each port's settings as soon as they have been read, so that what loaded before a failure is not
+// lost (a window shows port A even when port B fails). Panel 0 is port A, 1 port B.
+class LoadListener {
+public:
+    virtual ~LoadListener() = default;
+    virtual void OnLineSettings(int panel, const LineSettings& settings) = 0;
+    virtual void OnFlowCharacters(int panel, const FlowCharacters& characters) = 0;
+};
+
+// GINF, checked to be a TQ-73. A failure has been shown through the reporter.
+Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& identity);
+
+// The whole load: GINF, then GBRTA, GXCHA, GBRTB, GXCHB, up to the first failure, which has been shown through
+// the reporter. A reply without the fields it must carry is an unsupported device.
+Result LoadDevice(DeviceLink& link, Reporter& reporter, LoadListener& listener, DeviceIdentity& identity);

@@ -1,0 +1,84 @@
+#include "device/load_device.h"
+
+#include "tests/link/simulated_device.h"
+#include "tests/support/pty_pair.h"
+#include "text/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = Report::Kind;
+
+struct IdentifyCase {
+    const char* name;
+    std::string device;
+    DeviceIdentity identity;
+    std::vector<Report> reports;
+    friend void PrintTo(const IdentifyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IdentifyReplies : public testing::TestWithParam<IdentifyCase> {};
+
+TEST_P(IdentifyReplies, AcceptOnlyATq73WithAFirmwareField) {
+    const IdentifyCase& c = GetParam();
+    PtyPair pty;
+    RecordingReporter reporter;
+    DeviceLink link{reporter};
+    ASSERT_EQ(link.OpenPort(pty.Port()), kResultOk);
+    std::string command;
+    DeviceIdentity identity;
+    {
+        const std::jthread answer = AnswerNextCommand(pty, c.device, &command);
+        EXPECT_EQ(IdentifyDevice(link, reporter, identity), c.reports.empty() ? kResultOk : kResultFail);
+    }
+    EXPECT_EQ(command, "GINF\r");
+    EXPECT_EQ(identity.firmwareText, c.identity.firmwareText);
+    EXPECT_EQ(identity.hardwareId, c.identity.hardwareId);
+    EXPECT_EQ(reporter.reports, c.reports);
+}
+
+const Report kUnsupported{Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice};
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, IdentifyReplies,
+    testing::Values(IdentifyCase{"Supported", "OKTQ-73,anything,250\r", {"Firmware Version 2.50", "anything"}, {}},
+                    IdentifyCase{"OtherModel", "OKtq-73,anything,250\r", {}, {kUnsupported}},
+                    IdentifyCase{"TooFewFields", "OKTQ-73,anything\r", {}, {kUnsupported}},
+                    IdentifyCase{
+                        "DeviceError", "07\r", {}, {{Kind::ExchangeFailed, 7, msg::Format(msg::kExchangeFailed, 7)}}}),
+    [](const testing::TestParamInfo<IdentifyCase>& info) { return info.param.name; });
+
+TEST_F(SimulatedDevice, IdentifiesTheTq73ByItsFirmwareAndHardwareId) {
+    DeviceIdentity identity;
+    EXPECT_EQ(IdentifyDevice(link, reporter, identity), kResultOk);
+    EXPECT_EQ(identity.firmwareText, "Firmware Version 1.23");
+    EXPECT_EQ(identity.hardwareId, "TQ73-0001");
+    EXPECT_EQ(device.transcript(),
+              (tq73sim::Transcript{tq73sim::Received("GINF"), tq73sim::Sent("OKTQ-73,TQ73-0001,123\r")}));
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+TEST_F(SimulatedDevice, RefusesAnotherModelAndAnIdentificationWithoutFirmwareField) {
+    DeviceIdentity identity;
+    device.SetIdentity({.model = "TQ-74"});
+    EXPECT_EQ(IdentifyDevice(link, reporter, identity), kResultFail);
+    device.SetIdentity({});
+    device.SetFaults({.shortReplies = {"GINF"}});
+    EXPECT_EQ(IdentifyDevice(link, reporter, identity), kResultFail);
+    EXPECT_EQ(reporter.reports, (std::vector<Report>{kUnsupported, kUnsupported}));
+}
+
+TEST_F(SimulatedDevice, ASilentDeviceIsReportedOnceAsNothingReceived) {
+    device.SetFaults({.silent = true});
+    DeviceIdentity identity;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(IdentifyDevice(link, reporter, identity), kResultFail);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{msg::kNothingReceived});
+}
+
+} // namespace

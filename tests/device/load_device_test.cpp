@@ -1,0 +1,105 @@
+#include "device/load_device.h"
+
+#include "tests/link/simulated_device.h"
+#include "text/messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Kind = Report::Kind;
+
+const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
+
+// What a load handed on, a line per value, in the order it came.
+class Values : public LoadListener {
+public:
+    void OnLineSettings(int panel, const LineSettings& s) override {
+        seen.push_back(std::to_string(panel) + " line " + s.rate + "," + s.dataBits + "," + s.parity + "," +
+                       s.stopBits + "," + s.flow + "," + s.rateError);
+    }
+    void OnFlowCharacters(int panel, const FlowCharacters& c) override {
+        seen.push_back(std::to_string(panel) + " characters " + c.xon + "," + c.xoff);
+    }
+    Strings seen;
+};
+
+class Load : public SimulatedDevice {
+protected:
+    void SetUp() override {
+        SimulatedDevice::SetUp();
+        // Port B differs from port A, so that a mix-up of the ports shows.
+        device.Receive("SBRTB,38400,7,E,2,H\rSXCHB,01,7F\r");
+        device.ClearTranscript();
+    }
+
+    Strings Commands() const {
+        Strings commands;
+        for (const tq73sim::WireLine& line : device.transcript()) {
+            if (line.direction == tq73sim::WireLine::Direction::Received) {
+                commands.push_back(line.bytes);
+            }
+        }
+        return commands;
+    }
+
+    Values values;
+    DeviceIdentity identity;
+};
+
+const Strings kAllValues = {"0 line 9600,8,N,1,N,0.00", "0 characters 11,13", "1 line 38400,7,E,2,H,0.00",
+                            "1 characters 01,7F"};
+
+TEST_F(Load, ReadsBothPortsAndTheIdentity) {
+    EXPECT_EQ(LoadDevice(link, reporter, values, identity), kResultOk);
+    EXPECT_EQ(Commands(), kLoad);
+    EXPECT_EQ(values.seen, kAllValues);
+    EXPECT_EQ(identity.firmwareText, "Firmware Version 1.23");
+    EXPECT_EQ(identity.hardwareId, "TQ73-0001");
+    EXPECT_TRUE(reporter.reports.empty());
+}
+
+struct LoadFailure {
+    const char* name;
+    tq73sim::Faults faults;
+    Report report;
+    // How many commands went out, and how many values were handed on before the failure.
+    std::size_t sent;
+    std::size_t handedOn;
+    friend void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class LoadFails : public Load, public testing::WithParamInterface<LoadFailure> {};
+
+TEST_P(LoadFails, AtTheFirstFailureWithWhatCameBefore) {
+    const LoadFailure& c = GetParam();
+    device.SetFaults(c.faults);
+    EXPECT_EQ(LoadDevice(link, reporter, values, identity), kResultFail);
+    EXPECT_EQ(reporter.reports, std::vector<Report>{c.report});
+    EXPECT_EQ(Commands(), Strings(kLoad.begin(), kLoad.begin() + static_cast<std::ptrdiff_t>(c.sent)));
+    EXPECT_EQ(values.seen, Strings(kAllValues.begin(), kAllValues.begin() + static_cast<std::ptrdiff_t>(c.handedOn)));
+    EXPECT_EQ(identity.firmwareText, "") << "the identity only comes with a whole load";
+}
+
+Report DeviceError(int code) {
+    return {Kind::ExchangeFailed, code, msg::Format(msg::kExchangeFailed, code)};
+}
+
+const Report kUnsupported{Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCommand, LoadFails,
+    testing::Values(LoadFailure{"ErrorOnGinf", {.errors = {{"GINF", 1}}}, DeviceError(1), 1, 0},
+                    LoadFailure{"ErrorOnGbrta", {.errors = {{"GBRTA", 2}}}, DeviceError(2), 2, 0},
+                    LoadFailure{"ErrorOnGxcha", {.errors = {{"GXCHA", 8}}}, DeviceError(8), 3, 1},
+                    LoadFailure{"ErrorOnGbrtb", {.errors = {{"GBRTB", 10}}}, DeviceError(10), 4, 2},
+                    LoadFailure{"ErrorOnGxchb", {.errors = {{"GXCHB", 99}}}, DeviceError(99), 5, 3},
+                    LoadFailure{"ShortGinf", {.shortReplies = {"GINF"}}, kUnsupported, 1, 0},
+                    LoadFailure{"ShortGbrta", {.shortReplies = {"GBRTA"}}, kUnsupported, 2, 0},
+                    LoadFailure{"ShortGxcha", {.shortReplies = {"GXCHA"}}, kUnsupported, 3, 1},
+                    LoadFailure{"ShortGbrtb", {.shortReplies = {"GBRTB"}}, kUnsupported, 4, 2},
+                    LoadFailure{"ShortGxchb", {.shortReplies = {"GXCHB"}}, kUnsupported, 5, 3}),
+    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+
+} // namespace
