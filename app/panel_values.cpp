@@ -1,41 +1,21 @@
 #include "app/panel_values.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
-
 #include <span>
 
 namespace {
 
-QString Text(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// An exclusive group never lets its checked button be unchecked, so exclusion is lifted while a reply with an
-// unknown code clears the whole group.
 template <std::size_t N>
-void CheckMatching(QRadioButton* const (&buttons)[N], std::span<const char* const> codes, const std::string& field) {
+void CheckMatching(DialogHost& host, const int (&buttons)[N], std::span<const char* const> codes,
+                   const std::string& field) {
     const int match = CodeIndex(codes, field);
-    QButtonGroup* group = buttons[0]->group();
-    const bool exclusive = group != nullptr && group->exclusive();
-    if (exclusive) {
-        group->setExclusive(false);
-    }
     for (std::size_t i = 0; i < N; ++i) {
-        buttons[i]->setChecked(static_cast<int>(i) == match);
-    }
-    if (exclusive) {
-        group->setExclusive(true);
+        host.CheckButton(buttons[i], static_cast<int>(i) == match);
     }
 }
 
-template <std::size_t N> int CheckedIndex(QRadioButton* const (&buttons)[N]) {
+template <std::size_t N> int CheckedIndex(const DialogHost& host, const int (&buttons)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
-        if (buttons[i]->isChecked()) {
+        if (host.IsButtonChecked(buttons[i])) {
             return static_cast<int>(i);
         }
     }
@@ -44,26 +24,23 @@ template <std::size_t N> int CheckedIndex(QRadioButton* const (&buttons)[N]) {
 
 } // namespace
 
-void ShowLineSettings(const PortPanel& panel, const LineSettings& settings) {
-    panel.rate->setEditText(Text(settings.rate));
-    CheckMatching(panel.dataBits, kDataBitsCodes, settings.dataBits);
-    CheckMatching(panel.parity, kParityCodes, settings.parity);
-    CheckMatching(panel.stopBits, kStopBitsCodes, settings.stopBits);
-    CheckMatching(panel.flow, kFlowCodes, settings.flow);
-    panel.rateInfo->setText(Text(RateInfoText(settings.rateError)));
+void ShowLineSettings(DialogHost& host, const PanelIds& panel, const LineSettings& settings) {
+    host.SetItemText(panel.rate, settings.rate);
+    CheckMatching(host, panel.dataBits, kDataBitsCodes, settings.dataBits);
+    CheckMatching(host, panel.parity, kParityCodes, settings.parity);
+    CheckMatching(host, panel.stopBits, kStopBitsCodes, settings.stopBits);
+    CheckMatching(host, panel.flow, kFlowCodes, settings.flow);
+    host.SetItemText(panel.rateInfo, RateInfoText(settings.rateError));
 }
 
-void ShowFlowCharacters(const PortPanel& panel, const FlowCharacters& characters) {
-    panel.xon->setText(Text(characters.xon));
-    panel.xoff->setText(Text(characters.xoff));
+void ShowFlowCharacters(DialogHost& host, const PanelIds& panel, const FlowCharacters& characters) {
+    host.SetItemText(panel.xon, characters.xon);
+    host.SetItemText(panel.xoff, characters.xoff);
 }
 
-PanelInput ReadPanelInput(const PortPanel& panel) {
-    return PanelInput{panel.rate->currentText().toStdString(),
-                      CheckedIndex(panel.dataBits),
-                      CheckedIndex(panel.parity),
-                      CheckedIndex(panel.stopBits),
-                      CheckedIndex(panel.flow),
-                      panel.xon->text().toStdString(),
-                      panel.xoff->text().toStdString()};
+PanelInput ReadPanelInput(const DialogHost& host, const PanelIds& panel) {
+    return PanelInput{host.GetItemText(panel.rate),     CheckedIndex(host, panel.dataBits),
+                      CheckedIndex(host, panel.parity), CheckedIndex(host, panel.stopBits),
+                      CheckedIndex(host, panel.flow),   host.GetItemText(panel.xon),
+                      host.GetItemText(panel.xoff)};
 }

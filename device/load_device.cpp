@@ -27,7 +27,7 @@ Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& iden
     return kResultOk;
 }
 
-Result LoadDevice(DeviceLink& link, Reporter& reporter, LoadListener& listener, DeviceIdentity& identity) {
+Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& listener, DeviceIdentity& identity) {
     DeviceIdentity found;
     if (Failed(IdentifyDevice(link, reporter, found))) {
         return kResultFail;
@@ -41,7 +41,7 @@ Result LoadDevice(DeviceLink& link, Reporter& reporter, LoadListener& listener, 
         if (!settings) {
             return Unsupported(reporter);
         }
-        listener.OnLineSettings(panel, *settings);
+        listener.lineSettings(panel, *settings);
 
         if (Failed(link.SendCommand(reply, FlowCharactersQuery(panel)))) {
             return kResultFail;
@@ -50,7 +50,7 @@ Result LoadDevice(DeviceLink& link, Reporter& reporter, LoadListener& listener, 
         if (!characters) {
             return Unsupported(reporter);
         }
-        listener.OnFlowCharacters(panel, *characters);
+        listener.flowCharacters(panel, *characters);
     }
     identity = std::move(found);
     return kResultOk;

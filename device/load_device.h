@@ -5,6 +5,7 @@
 #include "link/result.h"
 #include "protocol/port_settings.h"
 
+#include <functional>
 #include <string>
 
 // Who the device says it is, from GINF.
@@ -15,11 +16,9 @@ struct DeviceIdentity {
 
 // Receives each port's settings as soon as they have been read, so that what loaded before a failure is not
 // lost (a window shows port A even when port B fails). Panel 0 is port A, 1 port B.
-class LoadListener {
-public:
-    virtual ~LoadListener() = default;
-    virtual void OnLineSettings(int panel, const LineSettings& settings) = 0;
-    virtual void OnFlowCharacters(int panel, const FlowCharacters& characters) = 0;
+struct LoadListener {
+    std::function<void(int panel, const LineSettings& settings)> lineSettings;
+    std::function<void(int panel, const FlowCharacters& characters)> flowCharacters;
 };
 
 // GINF, checked to be a TQ-73. A failure has been shown through the reporter.
@@ -27,4 +26,4 @@ Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& iden
 
 // The whole load: GINF, then GBRTA, GXCHA, GBRTB, GXCHB, up to the first failure, which has been shown through
 // the reporter. A reply without the fields it must carry is an unsupported device.
-Result LoadDevice(DeviceLink& link, Reporter& reporter, LoadListener& listener, DeviceIdentity& identity);
+Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& listener, DeviceIdentity& identity);

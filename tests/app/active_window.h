@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CTQ73setDlg.h"
+#include "app/qt/dialog_window.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ protected:
     explicit ActiveWindow(PortEnumeration ports) : m_dialog(std::move(ports)) {}
 
     void SetUp() override {
-        m_dialog.EnableControls(true);
+        m_dialog.Dlg().EnableControls(true);
         m_dialog.show();
         m_dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
@@ -24,5 +24,5 @@ protected:
         return control;
     }
 
-    CTQ73setDlg m_dialog;
+    DialogWindow m_dialog;
 };

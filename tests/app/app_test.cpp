@@ -1,4 +1,4 @@
-#include "app/CTQ73setApp.h"
+#include "app/qt/CTQ73setApp.h"
 #include "tests/app/qt_print.h"
 
 #include <QTest>

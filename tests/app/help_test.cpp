@@ -1,4 +1,4 @@
-#include "app/help.h"
+#include "app/qt/help.h"
 #include "app/window_texts.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/qt_print.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/port_panel.h"
+#include "app/qt/port_panel.h"
 
 #include <QComboBox>
 #include <QLabel>

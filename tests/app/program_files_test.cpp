@@ -1,5 +1,5 @@
-#include "app/help.h"
-#include "app/program_name.h"
+#include "app/qt/help.h"
+#include "app/qt/program_name.h"
 #include "tests/app/qt_print.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/CTQ73setDlg.h"
+#include "app/qt/dialog_window.h"
 #include "app/window_texts.h"
 #include "tests/app/fake_ports.h"
 #include "tests/app/message_box_catcher.h"
@@ -26,7 +26,7 @@ namespace {
 class WindowKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dialog.EnableControls(true);
+        m_dialog.Dlg().EnableControls(true);
         m_dialog.show();
         m_dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
@@ -68,7 +68,7 @@ protected:
     }
 
     // A second port below the selected one, so that a key that moved in the port list would show.
-    CTQ73setDlg m_dialog{fake_ports::Tq73AndSerialPort};
+    DialogWindow m_dialog{fake_ports::Tq73AndSerialPort};
 };
 
 TEST_F(WindowKeys, EnterInAnyControlChangesNothing) {
@@ -209,7 +209,7 @@ TEST_F(WindowKeys, EnterStillAnswersAMessageBox) {
         }
     });
     user.start();
-    m_dialog.Show({Report::Kind::TimedOut, -1, "受信できませんでした。"});
+    m_dialog.Dlg().Show({Report::Kind::TimedOut, -1, "受信できませんでした。"});
     EXPECT_TRUE(answered);
 }
 

@@ -1,6 +1,6 @@
-#include "app/CTQ73setDlg.h"
 #include "app/control_ids.h"
-#include "app/dialog_units.h"
+#include "app/qt/dialog_units.h"
+#include "app/qt/dialog_window.h"
 #include "app/window_template.h"
 #include "tests/app/fake_ports.h"
 #include "tests/app/qt_print.h"
@@ -91,7 +91,7 @@ const ExpectedControl kExpected[] = {
 };
 
 // Named controls by their id; the unnamed ones, which no code addresses, by their row.
-QWidget* FindControl(const CTQ73setDlg& dialog, const ExpectedControl& expected) {
+QWidget* FindControl(const DialogWindow& dialog, const ExpectedControl& expected) {
     const int top = DialogUnits::FromFont(dialog.font()).ToPixelsY(expected.dialogUnits.y());
     for (QWidget* widget : dialog.Controls()) {
         const bool found = expected.id != IDC_STATIC ? widget->objectName() == QString::number(expected.id)
@@ -174,7 +174,7 @@ void ExpectKind(const QWidget* widget, ControlKind kind) {
 
 class WindowControl : public ::testing::TestWithParam<ExpectedControl> {
 protected:
-    CTQ73setDlg m_dialog{fake_ports::None};
+    DialogWindow m_dialog{fake_ports::None};
 };
 
 TEST_P(WindowControl, ExistsWithItsKindTextAndPlace) {
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Template, WindowControl, ::testing::ValuesIn(kExpected)
 
 class WindowLayout : public ::testing::Test {
 protected:
-    CTQ73setDlg m_dialog{fake_ports::None};
+    DialogWindow m_dialog{fake_ports::None};
 };
 
 TEST_F(WindowLayout, ControlsComeInTemplateOrder) {

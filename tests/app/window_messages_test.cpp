@@ -1,4 +1,4 @@
-#include "app/CTQ73setDlg.h"
+#include "app/qt/dialog_window.h"
 #include "tests/app/fake_ports.h"
 #include "tests/app/message_box_catcher.h"
 #include "tests/app/qt_print.h"
@@ -13,7 +13,7 @@ namespace {
 
 class WindowMessages : public ::testing::Test {
 protected:
-    CTQ73setDlg m_dialog{fake_ports::None};
+    DialogWindow m_dialog{fake_ports::None};
 };
 
 // The test program stands for the window's program renamed: the boxes follow the file's name, the window keeps
@@ -21,7 +21,7 @@ protected:
 TEST_F(WindowMessages, ShowsEachFailureInAPlainModalBoxNamedAfterTheProgram) {
     const std::string failure = msg::Format(msg::kExchangeFailed, 5);
     MessageBoxCatcher user;
-    m_dialog.Show({Report::Kind::ExchangeFailed, 5, failure});
+    m_dialog.Dlg().Show({Report::Kind::ExchangeFailed, 5, failure});
     ASSERT_EQ(user.Boxes().size(), 1u);
     const CaughtBox& box = user.Boxes()[0];
     EXPECT_EQ(box.text, QString::fromStdString(failure));
@@ -35,7 +35,7 @@ TEST_F(WindowMessages, ShowsEachFailureInAPlainModalBoxNamedAfterTheProgram) {
 
 TEST_F(WindowMessages, NeverReadsATextAsMarkup) {
     MessageBoxCatcher user;
-    m_dialog.Show({Report::Kind::UnsupportedDevice, 0, "<b>TQ-73</b>&amp;"});
+    m_dialog.Dlg().Show({Report::Kind::UnsupportedDevice, 0, "<b>TQ-73</b>&amp;"});
     ASSERT_EQ(user.Boxes().size(), 1u);
     EXPECT_EQ(user.Boxes()[0].textFormat, Qt::PlainText);
     EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("<b>TQ-73</b>&amp;"));
@@ -43,12 +43,12 @@ TEST_F(WindowMessages, NeverReadsATextAsMarkup) {
 
 TEST_F(WindowMessages, GoToAnotherReporterOnceOneIsSet) {
     RecordingReporter recorder;
-    m_dialog.SetReporter(recorder);
+    m_dialog.Dlg().SetReporter(recorder);
     MessageBoxCatcher user;
     const std::vector<Report> reports = {{Report::Kind::TimedOut, -1, msg::kNothingReceived},
                                          {Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice}};
     for (const Report& report : reports) {
-        m_dialog.Show(report);
+        m_dialog.Dlg().Show(report);
     }
     EXPECT_EQ(recorder.reports, reports);
     EXPECT_TRUE(user.Boxes().empty());

@@ -1,4 +1,4 @@
-#include "app/CTQ73setDlg.h"
+#include "app/qt/dialog_window.h"
 #include "ports/refresh_port_list.h"
 #include "protocol/port_settings.h"
 #include "tests/app/fake_ports.h"
@@ -32,14 +32,14 @@ QStringList Items(const QComboBox* combo) {
     return items;
 }
 
-template <typename Control = QWidget> Control* Find(const CTQ73setDlg& dialog, int id) {
+template <typename Control = QWidget> Control* Find(const DialogWindow& dialog, int id) {
     auto* control = dialog.findChild<Control*>(QString::number(id));
     EXPECT_NE(control, nullptr) << id;
     return control;
 }
 
 // The caption of the port list, the one label that code never addresses.
-const QWidget* PortListCaption(const CTQ73setDlg& dialog) {
+const QWidget* PortListCaption(const DialogWindow& dialog) {
     for (const QWidget* widget : dialog.Controls()) {
         const auto* label = qobject_cast<const QLabel*>(widget);
         if (label != nullptr && label->text() == QStringLiteral("USB接続 COMポート:")) {
@@ -59,7 +59,7 @@ struct OpeningCase {
 
 class WindowOpening : public ::testing::TestWithParam<OpeningCase> {
 protected:
-    CTQ73setDlg m_dialog{GetParam().ports};
+    DialogWindow m_dialog{GetParam().ports};
 };
 
 TEST_P(WindowOpening, ShowsThePortsWithTheSettingsSwitchedOff) {
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 class EnableControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dialog.EnableControls(true);
+        m_dialog.Dlg().EnableControls(true);
         Find<QLabel>(m_dialog, 1002)->setText(QStringLiteral("Firmware Version 1.23"));
         for (int index = 0; index < 2; ++index) {
             const PortPanel& panel = m_dialog.Panel(index);
@@ -154,12 +154,12 @@ protected:
         return others;
     }
 
-    CTQ73setDlg m_dialog{fake_ports::Tq73};
+    DialogWindow m_dialog{fake_ports::Tq73};
 };
 
 TEST_F(EnableControlsTest, SwitchesThePanelsAndSetOnly) {
     for (bool enable : {true, false, true}) {
-        m_dialog.EnableControls(enable);
+        m_dialog.Dlg().EnableControls(enable);
         for (int index = 0; index < 2; ++index) {
             for (const QWidget* widget : PanelWidgets(m_dialog.Panel(index))) {
                 EXPECT_EQ(widget->isEnabled(), enable) << widget->objectName().toStdString();
@@ -176,7 +176,7 @@ TEST_F(EnableControlsTest, SwitchesThePanelsAndSetOnly) {
 }
 
 TEST_F(EnableControlsTest, SwitchingOffClearsTheDevicesFiguresAndKeepsTheValues) {
-    m_dialog.EnableControls(false);
+    m_dialog.Dlg().EnableControls(false);
     EXPECT_EQ(Find<QLabel>(m_dialog, 1002)->text(), QString());
     for (int index = 0; index < 2; ++index) {
         const PortPanel& panel = m_dialog.Panel(index);
@@ -189,7 +189,7 @@ TEST_F(EnableControlsTest, SwitchingOffClearsTheDevicesFiguresAndKeepsTheValues)
 }
 
 TEST_F(EnableControlsTest, SwitchingOnKeepsWhatIsShown) {
-    m_dialog.EnableControls(true);
+    m_dialog.Dlg().EnableControls(true);
     EXPECT_EQ(Find<QLabel>(m_dialog, 1002)->text(), QStringLiteral("Firmware Version 1.23"));
     EXPECT_EQ(m_dialog.Panel(0).rateInfo->text(), QStringLiteral("bps (0.16 %)"));
     EXPECT_EQ(m_dialog.Panel(1).rateInfo->text(), QStringLiteral("bps (0.16 %)"));

@@ -1,4 +1,4 @@
-#include "app/CTQ73setDlg.h"
+#include "app/qt/dialog_window.h"
 #include "tests/app/active_window.h"
 #include "tests/app/fake_ports.h"
 #include "tests/app/qt_print.h"

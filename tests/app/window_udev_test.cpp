@@ -1,4 +1,4 @@
-#include "app/CTQ73setDlg.h"
+#include "app/qt/dialog_window.h"
 #include "ports/device_change.h"
 #include "testbed/testbed.h"
 #include "tests/app/qt_print.h"
@@ -26,7 +26,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(Testbed::Active()) << "run under testbed/umockdev-run"; }
 
     // The window listens to the testbed only if it starts after it.
-    void OpenWindow() { m_dialog = std::make_unique<CTQ73setDlg>(); }
+    void OpenWindow() { m_dialog = std::make_unique<DialogWindow>(); }
 
     QComboBox* PortList() const { return m_dialog->findChild<QComboBox*>(QStringLiteral("1000")); }
 
@@ -48,7 +48,7 @@ protected:
     }
 
     Testbed m_testbed;
-    std::unique_ptr<CTQ73setDlg> m_dialog;
+    std::unique_ptr<DialogWindow> m_dialog;
 };
 
 TEST_F(WindowOverUdev, OpensWithAnEmptyDisabledListWhenThereIsNoPort) {
@@ -98,7 +98,7 @@ class DeviceChangeTest : public WindowOverUdev, public ::testing::WithParamInter
 TEST_P(DeviceChangeTest, RefreshesTheListOnPortArrivalAndRemovalOnly) {
     OpenWindow();
     ASSERT_TRUE(m_testbed.Plug(FakeDevice::Tq73));
-    m_dialog->OnDeviceChange(GetParam().change.event, GetParam().change.deviceType);
+    m_dialog->Dlg().OnDeviceChange(GetParam().change.event, GetParam().change.deviceType);
     EXPECT_EQ(Ports(), GetParam().refreshes ? QStringList{kTq73} : QStringList());
 }
 

@@ -13,14 +13,15 @@ using Kind = Report::Kind;
 const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 
 // What a load handed on, a line per value, in the order it came.
-class Values : public LoadListener {
-public:
-    void OnLineSettings(int panel, const LineSettings& s) override {
-        seen.push_back(std::to_string(panel) + " line " + s.rate + "," + s.dataBits + "," + s.parity + "," +
-                       s.stopBits + "," + s.flow + "," + s.rateError);
-    }
-    void OnFlowCharacters(int panel, const FlowCharacters& c) override {
-        seen.push_back(std::to_string(panel) + " characters " + c.xon + "," + c.xoff);
+struct Values {
+    LoadListener Listener() {
+        return {[this](int panel, const LineSettings& s) {
+                    seen.push_back(std::to_string(panel) + " line " + s.rate + "," + s.dataBits + "," + s.parity + "," +
+                                   s.stopBits + "," + s.flow + "," + s.rateError);
+                },
+                [this](int panel, const FlowCharacters& c) {
+                    seen.push_back(std::to_string(panel) + " characters " + c.xon + "," + c.xoff);
+                }};
     }
     Strings seen;
 };
@@ -52,7 +53,7 @@ const Strings kAllValues = {"0 line 9600,8,N,1,N,0.00", "0 characters 11,13", "1
                             "1 characters 01,7F"};
 
 TEST_F(Load, ReadsBothPortsAndTheIdentity) {
-    EXPECT_EQ(LoadDevice(link, reporter, values, identity), kResultOk);
+    EXPECT_EQ(LoadDevice(link, reporter, values.Listener(), identity), kResultOk);
     EXPECT_EQ(Commands(), kLoad);
     EXPECT_EQ(values.seen, kAllValues);
     EXPECT_EQ(identity.firmwareText, "Firmware Version 1.23");
@@ -75,7 +76,7 @@ class LoadFails : public Load, public testing::WithParamInterface<LoadFailure> {
 TEST_P(LoadFails, AtTheFirstFailureWithWhatCameBefore) {
     const LoadFailure& c = GetParam();
     device.SetFaults(c.faults);
-    EXPECT_EQ(LoadDevice(link, reporter, values, identity), kResultFail);
+    EXPECT_EQ(LoadDevice(link, reporter, values.Listener(), identity), kResultFail);
     EXPECT_EQ(reporter.reports, std::vector<Report>{c.report});
     EXPECT_EQ(Commands(), Strings(kLoad.begin(), kLoad.begin() + static_cast<std::ptrdiff_t>(c.sent)));
     EXPECT_EQ(values.seen, Strings(kAllValues.begin(), kAllValues.begin() + static_cast<std::ptrdiff_t>(c.handedOn)));

@@ -25,9 +25,9 @@ void EndToEnd::TearDown() {
 }
 
 void EndToEnd::OpenWindow(bool realMessageBoxes) {
-    m_window = std::make_unique<CTQ73setDlg>();
+    m_window = std::make_unique<DialogWindow>();
     if (!realMessageBoxes) {
-        m_window->SetReporter(messages);
+        m_window->Dlg().SetReporter(messages);
     }
     m_window->show();
 }

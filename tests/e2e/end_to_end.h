@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CTQ73setDlg.h"
+#include "app/qt/dialog_window.h"
 #include "sim/device.h"
 #include "sim/server.h"
 #include "testbed/testbed.h"
@@ -62,5 +62,5 @@ protected:
 
 private:
     std::optional<tq73sim::Server> m_server;
-    std::unique_ptr<CTQ73setDlg> m_window;
+    std::unique_ptr<DialogWindow> m_window;
 };

@@ -1,4 +1,4 @@
-#include "app/CTQ73setApp.h"
+#include "app/qt/CTQ73setApp.h"
 
 #include <gtest/gtest.h>
 

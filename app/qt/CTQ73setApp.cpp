@@ -1,6 +1,6 @@
-#include "app/CTQ73setApp.h"
+#include "app/qt/CTQ73setApp.h"
 
-#include "app/CTQ73setDlg.h"
+#include "app/qt/dialog_window.h"
 
 CTQ73setApp::CTQ73setApp(int& argc, char** argv) : QApplication(argc, argv) {
     // The classic look, which is what the window was designed with.
@@ -10,7 +10,7 @@ CTQ73setApp::CTQ73setApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool CTQ73setApp::InitInstance() {
-    CTQ73setDlg dialog;
+    DialogWindow dialog;
     dialog.exec();
     return false;
 }

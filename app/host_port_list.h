@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/dialog_host.h"
 #include "ports/port_list.h"
 
-class QComboBox;
-
-// The window's port list as the port list refresh sees it.
-class ComboPortList : public PortList {
+// The window's port list, a combo box of the host, as the port list refresh sees it.
+class HostPortList : public PortList {
 public:
-    explicit ComboPortList(QComboBox* combo);
+    HostPortList(DialogHost& host, int id);
 
     void Clear() override;
     void Append(const std::string& label) override;
@@ -16,5 +15,6 @@ public:
     void SetEnabled(bool enabled) override;
 
 private:
-    QComboBox* m_combo;
+    DialogHost& m_host;
+    int m_id;
 };

@@ -1,4 +1,4 @@
-#include "app/program_name.h"
+#include "app/qt/program_name.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/typing_limit_validator.h"
+#include "app/qt/typing_limit_validator.h"
 
 #include <QLineEdit>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/length_limit_validator.h"
+#include "app/qt/length_limit_validator.h"
 
 LengthLimitValidator::LengthLimitValidator(QLineEdit* edit, int maxLength)
     : TypingLimitValidator(edit), m_maxLength(maxLength) {}

@@ -1,6 +1,6 @@
-#include "app/message_box.h"
+#include "app/qt/message_box.h"
 
-#include "app/program_name.h"
+#include "app/qt/program_name.h"
 
 void ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, ApplicationName(), text, QMessageBox::Ok, owner);

@@ -1,4 +1,4 @@
-#include "app/fit_width_validator.h"
+#include "app/qt/fit_width_validator.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

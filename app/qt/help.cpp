@@ -1,6 +1,6 @@
-#include "app/help.h"
+#include "app/qt/help.h"
 
-#include "app/message_box.h"
+#include "app/qt/message_box.h"
 #include "app/window_texts.h"
 
 #include <QDesktopServices>

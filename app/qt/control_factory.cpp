@@ -1,8 +1,8 @@
-#include "app/control_factory.h"
+#include "app/qt/control_factory.h"
 
 #include "app/control_ids.h"
 
-#include "app/fit_width_validator.h"
+#include "app/qt/fit_width_validator.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,5 +1,5 @@
-#include "app/CTQ73setApp.h"
-#include "app/start_messages.h"
+#include "app/qt/CTQ73setApp.h"
+#include "app/qt/start_messages.h"
 
 #include <cstdlib>
 

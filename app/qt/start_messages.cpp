@@ -1,6 +1,6 @@
-#include "app/start_messages.h"
+#include "app/qt/start_messages.h"
 
-#include "app/program_name.h"
+#include "app/qt/program_name.h"
 
 #include <QByteArray>
 #include <QString>

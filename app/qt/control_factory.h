@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/dialog_units.h"
+#include "app/qt/dialog_units.h"
 #include "app/window_template.h"
 
 class QWidget;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/typing_limit_validator.h"
+#include "app/qt/typing_limit_validator.h"
 
 // Refuses typing that would make a field's text wider than the field, so the text never scrolls out of view.
 class FitWidthValidator : public TypingLimitValidator {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/typing_limit_validator.h"
+#include "app/qt/typing_limit_validator.h"
 
 // Refuses typing beyond a number of characters, as Windows' EM_LIMITTEXT does, without cutting a longer text
 // that the program sets (which QLineEdit::setMaxLength would).

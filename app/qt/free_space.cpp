@@ -1,4 +1,4 @@
-#include "app/free_space.h"
+#include "app/qt/free_space.h"
 
 #include <algorithm>
 
