@@ -3,6 +3,8 @@
 #include "tests/link/simulated_device.h"
 #include "text/messages.h"
 
+#include "tests/support/commands_received.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,15 +17,7 @@ const Strings kSent = {"SBRTA,1000000,8,N,1,N", "SBRTB,300,7,E,2,H", "SXCHA,11,1
 
 class Apply : public SimulatedDevice {
 protected:
-    Strings Commands() const {
-        Strings commands;
-        for (const tq73sim::WireLine& line : device.transcript()) {
-            if (line.direction == tq73sim::WireLine::Direction::Received) {
-                commands.push_back(line.bytes);
-            }
-        }
-        return commands;
-    }
+    Strings Commands() const { return CommandsReceived(device.transcript()); }
 
     AppliedSettings applied;
 };

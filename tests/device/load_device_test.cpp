@@ -3,6 +3,8 @@
 #include "tests/link/simulated_device.h"
 #include "text/messages.h"
 
+#include "tests/support/commands_received.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,15 +37,7 @@ protected:
         device.ClearTranscript();
     }
 
-    Strings Commands() const {
-        Strings commands;
-        for (const tq73sim::WireLine& line : device.transcript()) {
-            if (line.direction == tq73sim::WireLine::Direction::Received) {
-                commands.push_back(line.bytes);
-            }
-        }
-        return commands;
-    }
+    Strings Commands() const { return CommandsReceived(device.transcript()); }
 
     Values values;
     DeviceIdentity identity;

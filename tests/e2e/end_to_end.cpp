@@ -1,5 +1,6 @@
 #include "tests/e2e/end_to_end.h"
 
+#include "tests/support/commands_received.h"
 #include "tests/support/process_usage.h"
 
 #include <QApplication>
@@ -112,13 +113,7 @@ bool EndToEnd::PanelsEnabled() const {
 }
 
 std::vector<std::string> EndToEnd::Commands() const {
-    std::vector<std::string> commands;
-    for (const tq73sim::WireLine& line : device.transcript()) {
-        if (line.direction == tq73sim::WireLine::Direction::Received) {
-            commands.push_back(line.bytes);
-        }
-    }
-    return commands;
+    return CommandsReceived(device.transcript());
 }
 
 bool EndToEnd::PortOpen() const {

@@ -2,6 +2,7 @@
 #include "sim/device.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/server.h"
+#include "tests/support/commands_received.h"
 #include "tests/support/long_run.h"
 #include "tests/support/recording_reporter.h"
 
@@ -23,16 +24,6 @@ constexpr Query kLoad[] = {{"GINF", "TQ-73,TQ73-0001,123"},
                            {"GBRTB", "B,38400,7,E,2,H,0.00"},
                            {"GXCHB", "B,01,7F"}};
 const Strings kCommands = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
-
-Strings Commands(const tq73sim::Transcript& transcript) {
-    Strings commands;
-    for (const tq73sim::WireLine& line : transcript) {
-        if (line.direction == tq73sim::WireLine::Direction::Received) {
-            commands.push_back(line.bytes);
-        }
-    }
-    return commands;
-}
 
 // The link opened, loaded from and closed again many times over a real pseudo-terminal, the simulated TQ-73 on
 // its other side.
@@ -58,7 +49,7 @@ TEST(LinkLongUse, OpenLoadAndCloseTenThousandTimes) {
         EXPECT_FALSE(link.IsConnected());
         EXPECT_EQ(reporter.messages, Strings{});
         // The device keeps a transcript of everything; emptied each cycle, it does not grow the process either.
-        EXPECT_EQ(Commands(device.transcript()), kCommands);
+        EXPECT_EQ(CommandsReceived(device.transcript()), kCommands);
         device.ClearTranscript();
     });
 }

@@ -13,6 +13,8 @@
 #include "tests/support/recording_reporter.h"
 #include "text/messages.h"
 
+#include "tests/support/commands_received.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,15 +70,7 @@ protected:
         host.boxes.clear();
     }
 
-    Strings Commands() const {
-        Strings commands;
-        for (const tq73sim::WireLine& line : device.transcript()) {
-            if (line.direction == tq73sim::WireLine::Direction::Received) {
-                commands.push_back(line.bytes);
-            }
-        }
-        return commands;
-    }
+    Strings Commands() const { return CommandsReceived(device.transcript()); }
 
     // Every control of both panels and Set enabled, or all of them disabled; nothing in between.
     std::optional<bool> PanelsEnabled() const {
