@@ -28,7 +28,3 @@ std::optional<FileVersion> ParseFileVersion(std::string_view text) {
     }
     return FileVersion{words[0], words[1], words[2], words[3]};
 }
-
-std::optional<FileVersion> ProgramFileVersion() {
-    return ParseFileVersion(TQ73_FILE_VERSION);
-}

@@ -18,5 +18,6 @@ struct FileVersion {
 // being 0. Nothing when the text is not such a version or a number does not fit a word.
 std::optional<FileVersion> ParseFileVersion(std::string_view text);
 
-// The program's own version, as the build set it; nothing when the build set none.
+// The program's own version: on Windows from its version resource, elsewhere as the build set it. Nothing when
+// there is none.
 std::optional<FileVersion> ProgramFileVersion();

@@ -59,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionLineTest,
                                                     "Version 65535.655356553565535"},
                                            LineCase{std::nullopt, ""}));
 
+// On Windows the version comes from the program's version resource, which the build generates.
 TEST(ProgramFileVersion, IsTheVersionTheBuildSet) {
     EXPECT_EQ(ProgramFileVersion(), (FileVersion{1, 0, 0, 0}));
+    EXPECT_EQ(VersionLine(ProgramFileVersion()), "Version 1.00");
 }
 
 } // namespace
