@@ -21,7 +21,7 @@ DeviceLink::DeviceLink(Reporter& reporter, std::unique_ptr<SerialPort> port)
 Result DeviceLink::OpenPort(const std::string& port) {
     const int error = m_hComm->Open(port);
     if (error != 0) {
-        m_reporter.Show({Report::Kind::OpenFailed, error, msg::Format(msg::kOpenFailed, error)});
+        m_reporter.Show({Report::Kind::OpenFailed, error, msg::Format(msg::kOpenFailed, error), true});
         return kResultFail;
     }
     m_hComm->SetTimeouts(CommTimeouts{});
@@ -42,17 +42,17 @@ Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
 
     std::array<char, 32> line;
     if (command.size() > line.size() - 2) {
-        return Fail({exchange_code::kCommandTooLong, false});
+        return Fail({exchange_code::kCommandTooLong});
     }
     std::memcpy(line.data(), command.data(), command.size());
     line[command.size()] = kCR;
     line[command.size() + 1] = '\0';
     // A reply that came after its time-out, or the rest of an overlong one, must not pass for this one's.
     if (const int error = m_hComm->DiscardInput(); error != 0) {
-        return Fail({error, false});
+        return Fail({error, false, true});
     }
     if (const int error = m_hComm->Write(std::string_view(line.data(), command.size() + 1)); error != 0) {
-        return Fail({error, false});
+        return Fail({error, false, true});
     }
 
     std::size_t length = 0;
@@ -61,7 +61,7 @@ Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
         return Fail(failure);
     }
     if (length == 0) {
-        return Fail({exchange_code::kEmptyReply, false});
+        return Fail({exchange_code::kEmptyReply});
     }
     if (reply[0] == 'O' && reply[1] == 'K') {
         std::memmove(reply.data(), reply.data() + 2, length - 1);
@@ -69,7 +69,7 @@ Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
     }
     // Two ASCII digits give their decimal value: "07" is 7, "12" is 12.
     const int code = 10 * static_cast<signed char>(reply[0]) + static_cast<signed char>(reply[1]) - 528;
-    return Fail({code, false});
+    return Fail({code});
 }
 
 // Reads one byte per call up to the CR, which becomes the terminator. LFs before the first byte are passed
@@ -81,7 +81,7 @@ bool DeviceLink::ReadReplyLine(ReplyBuffer& reply, std::size_t& length, Failure&
         int error = 0;
         switch (m_hComm->ReadByte(reply[i], error)) {
         case SerialPort::ReadStatus::Failed:
-            failure = {error, false};
+            failure = {error, false, true};
             return false;
         case SerialPort::ReadStatus::TimedOut:
             failure = {exchange_code::kTimedOut, true};
@@ -98,7 +98,7 @@ bool DeviceLink::ReadReplyLine(ReplyBuffer& reply, std::size_t& length, Failure&
             ++i;
         }
     }
-    failure = {exchange_code::kReplyTooLong, false};
+    failure = {exchange_code::kReplyTooLong};
     return false;
 }
 
@@ -106,7 +106,8 @@ Result DeviceLink::Fail(const Failure& failure) {
     if (failure.timedOut) {
         m_reporter.Show({Report::Kind::TimedOut, failure.code, msg::kNothingReceived});
     } else {
-        m_reporter.Show({Report::Kind::ExchangeFailed, failure.code, msg::Format(msg::kExchangeFailed, failure.code)});
+        m_reporter.Show({Report::Kind::ExchangeFailed, failure.code, msg::Format(msg::kExchangeFailed, failure.code),
+                         failure.system});
     }
     return kResultFail;
 }

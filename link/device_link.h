@@ -39,7 +39,8 @@ public:
 private:
     struct Failure {
         int code;
-        bool timedOut;
+        bool timedOut = false;
+        bool system = false; // the code is the system's
     };
 
     Result Fail(const Failure& failure);

@@ -17,6 +17,8 @@ struct Report {
     Kind kind;
     int code = 0;
     std::string text;
+    // The code is the system's error code (errno, GetLastError()), which the system can describe.
+    bool systemCode = false;
 
     bool IsFailure() const { return kind != Kind::SettingsApplied; }
     friend bool operator==(const Report&, const Report&) = default;

@@ -194,11 +194,14 @@ TEST(Reports, CarryTheirKindAndCode) {
         const std::jthread answer = AnswerNextCommand(pty, "12\r");
         EXPECT_EQ(link.SendCommand(reply, "GINF"), kResultFail);
     }
+    pty.CloseMaster();
+    EXPECT_EQ(link.SendCommand(reply, "GINF"), kResultFail);
     EXPECT_EQ(reporter.reports, (std::vector<Report>{
                                     {Report::Kind::NotConnected, 0, msg::kNotConnected},
-                                    {Report::Kind::OpenFailed, ENOENT, msg::Format(msg::kOpenFailed, ENOENT)},
+                                    {Report::Kind::OpenFailed, ENOENT, msg::Format(msg::kOpenFailed, ENOENT), true},
                                     {Report::Kind::TimedOut, exchange_code::kTimedOut, msg::kNothingReceived},
                                     {Report::Kind::ExchangeFailed, 12, ExchangeFailed(12)},
+                                    {Report::Kind::ExchangeFailed, EIO, ExchangeFailed(EIO), true},
                                 }));
 }
 

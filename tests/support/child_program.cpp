@@ -97,6 +97,10 @@ int ChildProgram::Wait(std::chrono::seconds patience) {
     return -1;
 }
 
+std::string ChildProgram::Output() {
+    return line_io::ReadFor(m_output, std::chrono::milliseconds(200));
+}
+
 std::string ChildProgram::ErrorOutput() {
     return line_io::ReadFor(m_error, std::chrono::milliseconds(200));
 }

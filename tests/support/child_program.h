@@ -27,6 +27,8 @@ public:
     int Wait(std::chrono::seconds patience = std::chrono::seconds(5));
     // All it wrote to standard error; call after Wait.
     std::string ErrorOutput();
+    // What it wrote to standard output that was not read yet; call after Wait.
+    std::string Output();
 
 private:
     pid_t m_pid = -1;

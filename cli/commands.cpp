@@ -1,0 +1,259 @@
+#include "cli/commands.h"
+
+#include "cli/cli_reporter.h"
+#include "cli/configuration.h"
+#include "cli/port_choice.h"
+#include "cli/setting.h"
+#include "cli/tracing_serial_port.h"
+#include "device/apply_to_device.h"
+#include "device/load_device.h"
+#include "text/messages.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kWriteCommands[] = {"SBRTA", "SBRTB", "SXCHA", "SXCHB"};
+
+void Say(const std::string& text) {
+    std::fprintf(stderr, "tq73ctl: %s\n", text.c_str());
+}
+
+// The port to use: the one named, else the one the window would prefer. None when there is none, or when the
+// choice would be a guess for a command that writes.
+std::optional<std::string> ChoosePort(const Options& options, const PortEnumeration& enumerate, ExitStatus& status) {
+    if (options.port) {
+        std::string error;
+        std::optional<std::string> port = PortNamed(*options.port, error);
+        if (!port) {
+            Say(error);
+            status = ExitStatus::CannotOpen;
+        }
+        return port;
+    }
+    PortTable table;
+    enumerate(table);
+    const std::vector<const PortEntry*> preferred = PreferredPorts(table);
+    if (preferred.empty()) {
+        Say("no USB serial port found; name the port with -p");
+        status = ExitStatus::NoPort;
+        return std::nullopt;
+    }
+    const bool writes = options.command == Options::Command::Set || options.command == Options::Command::Apply;
+    if (preferred.size() > 1) {
+        if (writes) {
+            Say(std::to_string(preferred.size()) + " USB serial ports found; name the one to write to with -p");
+            status = ExitStatus::NoPort;
+            return std::nullopt;
+        }
+        Say("using " + preferred.front()->port + ", the first of " + std::to_string(preferred.size()) +
+            " USB serial ports; -p names another");
+    }
+    return preferred.front()->port;
+}
+
+// The link to the device, traced when asked.
+struct Connection {
+    explicit Connection(const Options& options)
+        : link(reporter,
+               options.trace ? std::make_unique<TracingSerialPort>(CreateSerialPort(), stderr) : CreateSerialPort()) {}
+    CliReporter reporter{stderr};
+    DeviceLink link;
+};
+
+// Opens the port and loads the device; false after a failure the reporter has shown.
+bool Load(Connection& connection, const std::string& port, DeviceState& state) {
+    state.port = port;
+    if (Failed(connection.link.OpenPort(port))) {
+        return false;
+    }
+    const LoadListener keep{[&](int panel, const LineSettings& settings) { state.lines[panel] = settings; },
+                            [&](int panel, const FlowCharacters& characters) { state.characters[panel] = characters; }};
+    return !Failed(LoadDevice(connection.link, connection.reporter, keep, state.identity));
+}
+
+ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
+    PortTable table;
+    enumerate(table);
+    const std::vector<const PortEntry*> preferred = PreferredPorts(table);
+    const PortEntry* first = preferred.empty() ? nullptr : preferred.front();
+    if (options.json) {
+        nlohmann::ordered_json ports = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < table.Count(); ++i) {
+            const PortEntry* entry = table.At(i);
+            ports.push_back({{"label", entry->label}, {"port", entry->port}, {"preferred", entry == first}});
+        }
+        std::printf("%s\n", ports.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+        return ExitStatus::Ok;
+    }
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        width = std::max(width, table.At(i)->port.size());
+    }
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        const PortEntry* entry = table.At(i);
+        std::printf("%s %-*s  %s\n", entry == first ? "*" : " ", static_cast<int>(width), entry->port.c_str(),
+                    entry->label.c_str());
+    }
+    return ExitStatus::Ok;
+}
+
+void PrintState(const DeviceState& state) {
+    std::printf("port      %s\nfirmware  %s\nhardware  %s\n", state.port.c_str(), state.identity.firmwareText.c_str(),
+                state.identity.hardwareId.c_str());
+    std::printf("%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s\n", "", "rate", "data", "parity", "stop", "flow", "xon",
+                "xoff", "rate error");
+    for (int panel = 0; panel < 2; ++panel) {
+        const LineSettings& line = state.lines[panel];
+        const FlowCharacters& characters = state.characters[panel];
+        std::printf("%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s %%\n", panel == 0 ? "port A" : "port B",
+                    line.rate.c_str(), line.dataBits.c_str(), line.parity.c_str(), line.stopBits.c_str(),
+                    line.flow.c_str(), characters.xon.c_str(), characters.xoff.c_str(), line.rateError.c_str());
+    }
+}
+
+ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
+    ExitStatus status = ExitStatus::Ok;
+    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
+    if (!port) {
+        return status;
+    }
+    Connection connection(options);
+    DeviceState state;
+    if (!Load(connection, *port, state)) {
+        return connection.reporter.status();
+    }
+    if (options.json) {
+        std::fputs(ConfigurationJson(state).c_str(), stdout);
+    } else {
+        PrintState(state);
+    }
+    return ExitStatus::Ok;
+}
+
+// The window's checks on one value alone, against settings that pass them, so that a value that can never
+// be sent is refused before anything goes to the device.
+bool CheckAlone(const Setting& setting) {
+    std::array<PanelInput, 2> panels{};
+    for (PanelInput& panel : panels) {
+        panel = {"9600", 0, 2, 1, 0, "11", "13"};
+    }
+    std::string error;
+    if (!ApplySetting(panels, setting, error)) {
+        Say(error);
+        return false;
+    }
+    const ApplyPlan plan = PlanApply(panels);
+    if (plan.Refused()) {
+        Say(SettingName(setting.panel, setting.field) + ": " + plan.refusal);
+        return false;
+    }
+    return true;
+}
+
+std::string Accepted(int count) {
+    std::string names;
+    for (int i = 0; i < count; ++i) {
+        names += (i == 0 ? "" : ", ") + std::string(kWriteCommands[i]);
+    }
+    return count == 0 ? "the device accepted none of the four commands"
+                      : "the device accepted " + names + " and no more: the rest of its settings are as they were";
+}
+
+ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const std::vector<Setting>& settings) {
+    for (const Setting& setting : settings) {
+        if (!CheckAlone(setting)) {
+            return ExitStatus::ValueRefused;
+        }
+    }
+    ExitStatus status = ExitStatus::Ok;
+    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
+    if (!port) {
+        return status;
+    }
+    Connection connection(options);
+    DeviceState state;
+    if (!Load(connection, *port, state)) {
+        return connection.reporter.status();
+    }
+    std::array<PanelInput, 2> panels = InputFromDevice(state.lines, state.characters);
+    if (const std::vector<std::string> unshowable = UnshowableSettings(panels, settings); !unshowable.empty()) {
+        Say("the device reports " + unshowable.front() + " with a code that cannot be written back; name it, as in " +
+            unshowable.front() + "=...");
+        return ExitStatus::ValueRefused;
+    }
+    for (const Setting& setting : settings) {
+        std::string error;
+        ApplySetting(panels, setting, error);
+    }
+    const ApplyPlan plan = PlanApply(panels);
+    if (plan.Refused()) {
+        connection.reporter.Show({Report::Kind::RefusedValue, 0, plan.refusal});
+        return ExitStatus::ValueRefused;
+    }
+    AppliedSettings applied;
+    if (Failed(ApplyToDevice(connection.link, connection.reporter, plan.commands, applied))) {
+        Say(Accepted(applied.accepted));
+        return connection.reporter.status();
+    }
+    std::printf("%s\n", msg::kSettingsApplied);
+    for (int panel = 0; panel < 2; ++panel) {
+        std::printf("port %c  %s\n", panel == 0 ? 'A' : 'B', RateInfoText(applied.rateErrors[panel]).c_str());
+    }
+    return ExitStatus::Ok;
+}
+
+ExitStatus Set(const Options& options, const PortEnumeration& enumerate) {
+    std::vector<Setting> settings;
+    for (const std::string& word : options.arguments) {
+        std::string error;
+        const std::optional<Setting> setting = ParseSetting(word, error);
+        if (!setting) {
+            Say(error);
+            return ExitStatus::Usage;
+        }
+        settings.push_back(*setting);
+    }
+    return Write(options, enumerate, settings);
+}
+
+ExitStatus Apply(const Options& options, const PortEnumeration& enumerate) {
+    const std::string& path = options.arguments.front();
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        Say(path + ": cannot be read");
+        return ExitStatus::File;
+    }
+    std::string error;
+    const std::optional<std::vector<Setting>> settings = ParseConfiguration(text.str(), error);
+    if (!settings) {
+        Say(path + ": " + error);
+        return ExitStatus::File;
+    }
+    return Write(options, enumerate, *settings);
+}
+
+} // namespace
+
+ExitStatus RunCommand(const Options& options, const PortEnumeration& enumerate) {
+    switch (options.command) {
+    case Options::Command::List:
+        return List(options, enumerate);
+    case Options::Command::Get:
+        return Get(options, enumerate);
+    case Options::Command::Set:
+        return Set(options, enumerate);
+    case Options::Command::Apply:
+        return Apply(options, enumerate);
+    case Options::Command::Help:
+    case Options::Command::Version:
+        break;
+    }
+    return ExitStatus::Ok;
+}

@@ -1,0 +1,143 @@
+#include "cli/setting.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+struct FieldInfo {
+    Setting::Field field;
+    std::string_view name;
+};
+
+constexpr FieldInfo kFields[] = {
+    {Setting::Field::Rate, "rate"}, {Setting::Field::Data, "data"}, {Setting::Field::Parity, "parity"},
+    {Setting::Field::Stop, "stop"}, {Setting::Field::Flow, "flow"}, {Setting::Field::Xon, "xon"},
+    {Setting::Field::Xoff, "xoff"},
+};
+
+// The code table of a button field, and where its choice lives in a panel.
+struct ButtonField {
+    std::span<const char* const> codes;
+    int PanelInput::*choice;
+};
+
+std::optional<ButtonField> ButtonsOf(Setting::Field field) {
+    switch (field) {
+    case Setting::Field::Data:
+        return ButtonField{kDataBitsCodes, &PanelInput::dataBits};
+    case Setting::Field::Parity:
+        return ButtonField{kParityCodes, &PanelInput::parity};
+    case Setting::Field::Stop:
+        return ButtonField{kStopBitsCodes, &PanelInput::stopBits};
+    case Setting::Field::Flow:
+        return ButtonField{kFlowCodes, &PanelInput::flow};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string CodeList(std::span<const char* const> codes) {
+    std::string list;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == codes.size() ? " or " : ", ") + std::string(codes[i]);
+    }
+    return list;
+}
+
+} // namespace
+
+std::string_view FieldName(Setting::Field field) {
+    for (const FieldInfo& info : kFields) {
+        if (info.field == field) {
+            return info.name;
+        }
+    }
+    return {};
+}
+
+std::optional<Setting::Field> FieldNamed(std::string_view name) {
+    for (const FieldInfo& info : kFields) {
+        if (info.name == name) {
+            return info.field;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string SettingName(int panel, Setting::Field field) {
+    return std::string(panel == 0 ? "a." : "b.") + std::string(FieldName(field));
+}
+
+std::optional<Setting> ParseSetting(std::string_view text, std::string& error) {
+    const std::size_t equals = text.find('=');
+    const std::string_view name = text.substr(0, equals);
+    const std::optional<Setting::Field> field =
+        name.size() > 2 && name[1] == '.' ? FieldNamed(name.substr(2)) : std::nullopt;
+    if (equals == std::string_view::npos || (name[0] != 'a' && name[0] != 'b') || !field) {
+        error = "'" + std::string(text) +
+                "' is no setting: write PORT.NAME=VALUE, PORT a or b, NAME rate, data, parity, stop, flow, xon or "
+                "xoff, as in a.rate=38400";
+        return std::nullopt;
+    }
+    return Setting{name[0] == 'a' ? 0 : 1, *field, std::string(text.substr(equals + 1))};
+}
+
+std::array<PanelInput, 2> InputFromDevice(const std::array<LineSettings, 2>& lines,
+                                          const std::array<FlowCharacters, 2>& characters) {
+    std::array<PanelInput, 2> panels;
+    for (int panel = 0; panel < 2; ++panel) {
+        const LineSettings& line = lines[panel];
+        panels[panel] = {line.rate,
+                         CodeIndex(kDataBitsCodes, line.dataBits),
+                         CodeIndex(kParityCodes, line.parity),
+                         CodeIndex(kStopBitsCodes, line.stopBits),
+                         CodeIndex(kFlowCodes, line.flow),
+                         characters[panel].xon,
+                         characters[panel].xoff};
+    }
+    return panels;
+}
+
+bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std::string& error) {
+    PanelInput& panel = panels[setting.panel];
+    if (const std::optional<ButtonField> buttons = ButtonsOf(setting.field)) {
+        const int index = CodeIndex(buttons->codes, setting.value);
+        if (index < 0) {
+            error = SettingName(setting.panel, setting.field) + " takes " + CodeList(buttons->codes) + ", not '" +
+                    setting.value + "'";
+            return false;
+        }
+        panel.*buttons->choice = index;
+        return true;
+    }
+    // Texts go to the window's own checks as they are, as typed into its fields.
+    switch (setting.field) {
+    case Setting::Field::Rate:
+        panel.rateText = setting.value;
+        break;
+    case Setting::Field::Xon:
+        panel.xonText = setting.value;
+        break;
+    default:
+        panel.xoffText = setting.value;
+        break;
+    }
+    return true;
+}
+
+std::vector<std::string> UnshowableSettings(const std::array<PanelInput, 2>& panels,
+                                            const std::vector<Setting>& named) {
+    std::vector<std::string> names;
+    for (int panel = 0; panel < 2; ++panel) {
+        for (const Setting::Field field :
+             {Setting::Field::Data, Setting::Field::Parity, Setting::Field::Stop, Setting::Field::Flow}) {
+            const bool replaced = std::ranges::any_of(
+                named, [&](const Setting& setting) { return setting.panel == panel && setting.field == field; });
+            if (!replaced && panels[panel].*ButtonsOf(field)->choice < 0) {
+                names.push_back(SettingName(panel, field));
+            }
+        }
+    }
+    return names;
+}

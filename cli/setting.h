@@ -1,0 +1,41 @@
+#pragma once
+
+#include "protocol/apply_settings.h"
+#include "protocol/port_settings.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One setting of one device port, named as on the command line: `a.rate`, `b.parity`.
+struct Setting {
+    enum class Field { Rate, Data, Parity, Stop, Flow, Xon, Xoff };
+    int panel = 0; // 0: port A, 1: port B
+    Field field = Field::Rate;
+    std::string value;
+
+    bool operator==(const Setting&) const = default;
+};
+
+// The name of a setting's field on the command line and in configuration files: "rate", "parity", ...
+std::string_view FieldName(Setting::Field field);
+// The field of that name; none for an unknown one.
+std::optional<Setting::Field> FieldNamed(std::string_view name);
+// "a.parity".
+std::string SettingName(int panel, Setting::Field field);
+
+// Reads `a.rate=38400`; none, with the reason in `error`, when it is not such a text.
+std::optional<Setting> ParseSetting(std::string_view text, std::string& error);
+
+// What both panels would hold after a load: the device's values, as the window shows them.
+std::array<PanelInput, 2> InputFromDevice(const std::array<LineSettings, 2>& lines,
+                                          const std::array<FlowCharacters, 2>& characters);
+
+// Changes one value. A button field takes only the device's codes; false, with the reason, otherwise.
+bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std::string& error);
+
+// The settings whose device code has no button of the window (parity `X`), and that `named` does not replace:
+// sending them would send nothing for them.
+std::vector<std::string> UnshowableSettings(const std::array<PanelInput, 2>& panels, const std::vector<Setting>& named);

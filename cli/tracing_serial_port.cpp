@@ -1,0 +1,78 @@
+#include "cli/tracing_serial_port.h"
+
+namespace {
+
+std::string Escaped(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            text += "\\r";
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\\') {
+            text += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+TracingSerialPort::TracingSerialPort(std::unique_ptr<SerialPort> port, std::FILE* trace)
+    : m_port(std::move(port)), m_trace(trace) {}
+
+TracingSerialPort::~TracingSerialPort() {
+    FlushReceived();
+}
+
+int TracingSerialPort::Open(const std::string& port) {
+    return m_port->Open(port);
+}
+
+void TracingSerialPort::Close() {
+    FlushReceived();
+    m_port->Close();
+}
+
+void TracingSerialPort::SetTimeouts(const CommTimeouts& timeouts) {
+    m_port->SetTimeouts(timeouts);
+}
+
+int TracingSerialPort::DiscardInput() {
+    return m_port->DiscardInput();
+}
+
+int TracingSerialPort::Write(std::string_view bytes) {
+    FlushReceived();
+    // The command goes out with its CR, which the trace does not show.
+    std::fprintf(m_trace, "> %s\n", Escaped(bytes.substr(0, bytes.find('\r'))).c_str());
+    return m_port->Write(bytes);
+}
+
+SerialPort::ReadStatus TracingSerialPort::ReadByte(char& byte, int& error) {
+    const ReadStatus status = m_port->ReadByte(byte, error);
+    if (status == ReadStatus::Byte) {
+        m_received += byte;
+        if (byte == '\r') {
+            FlushReceived();
+        }
+    } else {
+        FlushReceived();
+        std::fprintf(m_trace, status == ReadStatus::TimedOut ? "< (nothing more within the time-out)\n"
+                                                             : "< (the port failed)\n");
+    }
+    return status;
+}
+
+void TracingSerialPort::FlushReceived() {
+    if (!m_received.empty()) {
+        std::fprintf(m_trace, "< %s\n", Escaped(m_received).c_str());
+        m_received.clear();
+    }
+}

@@ -1,0 +1,163 @@
+// The command line's pure parts: its options, its settings and its configuration file.
+
+#include "cli/configuration.h"
+#include "cli/options.h"
+#include "cli/setting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Command = Options::Command;
+using Field = Setting::Field;
+
+struct OptionsCase {
+    const char* name;
+    std::vector<const char*> args;
+    Options options;
+    // A word of the refusal; empty when the line is accepted.
+    std::string refusal;
+    friend void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CommandLines : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(CommandLines, AreReadOrRefusedWithTheReason) {
+    const OptionsCase& c = GetParam();
+    const ParsedOptions parsed = ParseOptions(c.args);
+    if (c.refusal.empty()) {
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options, c.options);
+    } else {
+        EXPECT_NE(parsed.error.find(c.refusal), std::string::npos) << parsed.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLines,
+    testing::Values(
+        OptionsCase{"List", {"list"}, {.command = Command::List}, ""},
+        OptionsCase{"ListJson", {"list", "--json"}, {.command = Command::List, .json = true}, ""},
+        OptionsCase{"GetPortAndTrace",
+                    {"--trace", "get", "-p", "/dev/ttyUSB0"},
+                    {.command = Command::Get, .trace = true, .port = "/dev/ttyUSB0"},
+                    ""},
+        OptionsCase{"SetSettings",
+                    {"set", "a.rate=38400", "--port", "ttyACM0", "b.flow=H"},
+                    {.command = Command::Set, .port = "ttyACM0", .arguments = {"a.rate=38400", "b.flow=H"}},
+                    ""},
+        OptionsCase{"ApplyFile", {"apply", "known.json"}, {.command = Command::Apply, .arguments = {"known.json"}}, ""},
+        OptionsCase{"HelpWins", {"set", "--help", "--bogus"}, {}, ""},
+        OptionsCase{"Version", {"get", "--version"}, {.command = Command::Version}, ""},
+        OptionsCase{"Nothing", {}, {}, "give a command"}, OptionsCase{"UnknownCommand", {"write"}, {}, "write"},
+        OptionsCase{"UnknownOption", {"get", "--fast"}, {}, "--fast"},
+        OptionsCase{"PortWithoutName", {"get", "-p"}, {}, "-p needs a PORT"},
+        OptionsCase{"EmptyPort", {"get", "-p", ""}, {}, "-p needs a PORT"},
+        OptionsCase{"ListTakesNoPort", {"list", "-p", "ttyACM0"}, {}, "list takes no PORT"},
+        OptionsCase{"SetTakesNoJson", {"set", "--json", "a.rate=9600"}, {}, "--json"},
+        OptionsCase{"SetNeedsASetting", {"set"}, {}, "SETTING"},
+        OptionsCase{"ApplyNeedsOneFile", {"apply", "a.json", "b.json"}, {}, "one FILE"},
+        OptionsCase{"GetTakesNoArgument", {"get", "ttyACM0"}, {}, "ttyACM0"}),
+    [](const testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
+
+TEST(Settings, AreReadFromPortNameAndValue) {
+    std::string error;
+    EXPECT_EQ(ParseSetting("a.rate=38400", error), (Setting{0, Field::Rate, "38400"}));
+    EXPECT_EQ(ParseSetting("b.xoff=", error), (Setting{1, Field::Xoff, ""}));
+    EXPECT_EQ(ParseSetting("b.parity=E=", error), (Setting{1, Field::Parity, "E="}));
+    for (const char* bad : {"c.rate=9600", "a.speed=9600", "a.rate", "rate=9600", "a=9600", "", "ab.rate=1"}) {
+        EXPECT_EQ(ParseSetting(bad, error), std::nullopt) << bad;
+        EXPECT_NE(error.find("a.rate=38400"), std::string::npos) << "the refusal shows how it is written";
+    }
+}
+
+const std::array<LineSettings, 2> kLines = {LineSettings{"9600", "8", "N", "1", "N", "0.00"},
+                                            LineSettings{"38400", "7", "X", "2", "Q", "0.00"}};
+const std::array<FlowCharacters, 2> kCharacters = {FlowCharacters{"11", "13"}, FlowCharacters{"01", "7F"}};
+
+TEST(Settings, ChangeOnlyWhatTheyNameAndTakeOnlyTheDevicesCodes) {
+    std::array<PanelInput, 2> panels = InputFromDevice(kLines, kCharacters);
+    EXPECT_EQ(panels[1].dataBits, 1);
+    EXPECT_EQ(panels[1].parity, -1) << "X has no button";
+    std::string error;
+    EXPECT_TRUE(ApplySetting(panels, {1, Field::Parity, "E"}, error));
+    EXPECT_TRUE(ApplySetting(panels, {0, Field::Xon, "a"}, error));
+    EXPECT_EQ(panels[1].parity, 2);
+    EXPECT_EQ(panels[0].xonText, "a") << "texts go to the window's checks as typed";
+    EXPECT_EQ(panels[0].rateText, "9600");
+
+    EXPECT_FALSE(ApplySetting(panels, {0, Field::Parity, "e"}, error));
+    EXPECT_EQ(error, "a.parity takes N, O or E, not 'e'");
+    EXPECT_EQ(panels[0].parity, 0);
+}
+
+TEST(Settings, ACodeWithoutButtonMustBeNamedToBeWrittenOver) {
+    const std::array<PanelInput, 2> panels = InputFromDevice(kLines, kCharacters);
+    EXPECT_EQ(UnshowableSettings(panels, {}), (std::vector<std::string>{"b.parity", "b.flow"}));
+    EXPECT_EQ(UnshowableSettings(panels, {{1, Field::Flow, "N"}}), std::vector<std::string>{"b.parity"});
+    EXPECT_EQ(UnshowableSettings(panels, {{0, Field::Parity, "N"}}).size(), 2u) << "port A's is another setting";
+}
+
+struct FileCase {
+    const char* name;
+    std::string text;
+    std::optional<std::vector<Setting>> settings;
+    std::string refusal;
+    friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ConfigurationFiles : public testing::TestWithParam<FileCase> {};
+
+TEST_P(ConfigurationFiles, NameSettingsOrAreRefused) {
+    const FileCase& c = GetParam();
+    std::string error;
+    EXPECT_EQ(ParseConfiguration(c.text, error), c.settings);
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ConfigurationFiles,
+    testing::Values(
+        FileCase{"Subset", R"({"format":"tq73ctl","version":1,"b":{"parity":"E","rate":115200},"a":{"rateError":"1"}})",
+                 std::vector<Setting>{{1, Field::Parity, "E"}, {1, Field::Rate, "115200"}}, ""},
+        FileCase{"NothingNamed", R"({"format":"tq73ctl","version":1,"device":{"port":"x"}})", std::vector<Setting>{},
+                 ""},
+        FileCase{"NotJson", R"({"format":"tq73ctl",)", std::nullopt, "not JSON"},
+        FileCase{"OtherFormat", R"({"format":"other","version":1})", std::nullopt, "not a tq73ctl configuration"},
+        FileCase{"NotAnObject", R"([1,2])", std::nullopt, "not a tq73ctl configuration"},
+        FileCase{"OtherVersion", R"({"format":"tq73ctl","version":2})", std::nullopt, "version 1"},
+        FileCase{"UnknownKey", R"({"format":"tq73ctl","version":1,"c":{}})", std::nullopt, "unknown key \"c\""},
+        FileCase{"UnknownSetting", R"({"format":"tq73ctl","version":1,"a":{"speed":"1"}})", std::nullopt,
+                 "no setting \"speed\""},
+        FileCase{"WrongType", R"({"format":"tq73ctl","version":1,"a":{"parity":1}})", std::nullopt,
+                 "\"a.parity\" must be a text"},
+        FileCase{"NegativeRate", R"({"format":"tq73ctl","version":1,"a":{"rate":-5}})", std::nullopt, "a.rate"},
+        FileCase{"PortNotObject", R"({"format":"tq73ctl","version":1,"a":"9600"})", std::nullopt, "\"a\" must be"}),
+    [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+
+TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
+    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "TQ73-0001"}, kLines, kCharacters};
+    state.lines[1].parity = "E";
+    state.lines[1].flow = "S";
+    std::string error;
+    const std::optional<std::vector<Setting>> settings = ParseConfiguration(ConfigurationJson(state), error);
+    ASSERT_TRUE(settings) << error;
+    std::array<PanelInput, 2> copied{};
+    for (const Setting& setting : *settings) {
+        ASSERT_TRUE(ApplySetting(copied, setting, error)) << error;
+    }
+    const std::array<PanelInput, 2> original = InputFromDevice(state.lines, state.characters);
+    for (int panel = 0; panel < 2; ++panel) {
+        EXPECT_EQ(copied[panel].rateText, original[panel].rateText);
+        EXPECT_EQ(copied[panel].parity, original[panel].parity);
+        EXPECT_EQ(copied[panel].flow, original[panel].flow);
+        EXPECT_EQ(copied[panel].xoffText, original[panel].xoffText);
+    }
+}
+
+TEST(ConfigurationFiles, ADevicesTextThatIsNoUtf8IsWrittenAnyway) {
+    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\xFE"}, kLines, kCharacters};
+    EXPECT_NE(ConfigurationJson(state).find("hardwareId"), std::string::npos);
+}
+
+} // namespace
