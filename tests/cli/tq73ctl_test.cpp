@@ -198,6 +198,19 @@ TEST_F(Tq73ctl, APortIsNamedByALinkToIt) {
     EXPECT_THAT(run.out, HasSubstr("port      ttyACM0"));
 }
 
+// With two USB ports, reading the first in the list (as the window selects it) is fine if it says so; writing
+// to a guess is not. Nothing answers behind the adapter, which comes first.
+TEST_F(Tq73ctl, WithTwoUsbPortsGetNamesItsChoiceAndSetNeedsAPort) {
+    ASSERT_TRUE(testbed.Plug(FakeDevice::UsbSerialAdapter));
+    const Outcome got = RunTq73ctl({"get"});
+    EXPECT_THAT(got.err, HasSubstr("using ttyUSB0, the first of 2 USB serial ports; -p names another"));
+    const Outcome set = RunTq73ctl({"set", "a.rate=19200"});
+    EXPECT_EQ(set.status, 4);
+    EXPECT_THAT(set.err, HasSubstr("2 USB serial ports found; name the one to write to with -p"));
+    EXPECT_TRUE(device.transcript().empty());
+    testbed.Unplug(FakeDevice::UsbSerialAdapter);
+}
+
 TEST_F(Tq73ctl, WithoutAUsbPortSaysSoAndEndsWithItsStatus) {
     server.reset();
     testbed.Unplug(FakeDevice::Tq73);
