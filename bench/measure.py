@@ -13,6 +13,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PYTHON = "/usr/bin/python3"  # Debian's, which has pyserial; not whatever python3 comes first on PATH
@@ -20,6 +21,8 @@ LOADS = 2000
 STRACE_LOADS = 200
 TESTBED_SIZES = (8, 64, 256)
 SETTLE_MS = 500
+GET_STARTS = 30
+GET_HARDWARE = "TQ73-000123"  # bench-responder's, which both get contenders must print
 
 
 def log(text):
@@ -228,6 +231,46 @@ def measure_startup(build, runs):
     return contenders, times, memory
 
 
+def start_to_exit(argv, expect):
+    """ms from starting the program to its exit, as a script that waits for it and takes its output sees it."""
+    start = time.perf_counter()
+    done = subprocess.run(argv, capture_output=True, text=True, check=False)
+    elapsed_ms = (time.perf_counter() - start) * 1000
+    if done.returncode != 0:
+        raise RuntimeError(f"{' '.join(argv)} exited with status {done.returncode}:\n{done.stderr}")
+    if expect not in done.stdout:
+        raise RuntimeError(f"{' '.join(argv)} did not print {expect}:\n{done.stdout}")
+    return elapsed_ms
+
+
+def get_contenders(build, slave):
+    """Each contender: key, label, command, and what its output must hold."""
+    return [
+        ("true", "a process that does nothing: /bin/true", ["/bin/true"], ""),
+        ("ours", "ours: tq73ctl get", [f"{build}/tq73ctl", "get", "-p", slave], GET_HARDWARE),
+        ("pyserial", "pyserial: bench/get_pyserial.py", [PYTHON, f"{ROOT}/bench/get_pyserial.py", slave],
+         GET_HARDWARE),
+    ]
+
+
+def measure_get(build, runs):
+    with Responder(build) as responder:
+        contenders = get_contenders(build, responder.slave)
+        for _, _, argv, expect in contenders:  # warm-up: the page cache, and a failure shows at once
+            start_to_exit(argv, expect)
+        times = {key: [] for key, _, _, _ in contenders}
+        for repeat in range(runs):
+            log(f"tq73ctl get: repeat {repeat + 1}/{runs}")
+            starts = {key: [] for key, _, _, _ in contenders}
+            # Each start is short, so the contenders take turns start by start, not repeat by repeat.
+            for start in range(GET_STARTS):
+                for key, _, argv, expect in in_turn(contenders, start):
+                    starts[key].append(start_to_exit(argv, expect))
+            for key, elapsed in starts.items():
+                times[key].append(statistics.median(elapsed))
+    return contenders, times
+
+
 def verdict(met):
     return "met" if met else "**missed**"
 
@@ -296,6 +339,19 @@ def startup_section(contenders, times, memory, runs):
     return lines
 
 
+def get_section(contenders, times, runs):
+    lines = [f"### 4. `tq73ctl get` from process start to exit, medians of {runs} runs of {GET_STARTS} starts",
+             "",
+             "| contender | median ms start to exit | x ours (pair median) |",
+             "|---|---:|---:|"]
+    for key, label, _, _ in contenders:
+        lines.append(f"| {label} | {statistics.median(times[key]):.2f} | "
+                     f"{median_ratio(times[key], times['ours']):.2f} |")
+    lines += ["",
+              f"- pyserial / ours: {median_ratio(times['pyserial'], times['ours']):.2f} x (pair median)"]
+    return lines
+
+
 def cpu_model():
     with open("/proc/cpuinfo", encoding="utf-8") as cpuinfo:
         for line in cpuinfo:
@@ -312,14 +368,22 @@ def main():
                         help="repeats of the load measurement, whose runs are short and noisiest")
     parser.add_argument("--command", required=True, help="the command line to write into the results")
     parser.add_argument("--output", default=f"{ROOT}/bench/RESULTS.md")
+    parser.add_argument("--only", choices=("load", "enum", "startup", "get"),
+                        help="measure this figure alone and print it, leaving the results file as it is")
     args = parser.parse_args()
 
+    measures = {
+        "load": lambda: load_section(*measure_load(args.build, args.load_runs), args.load_runs),
+        "enum": lambda: enum_section(measure_enum(args.build, args.runs), args.runs),
+        "startup": lambda: startup_section(*measure_startup(args.build, args.runs), args.runs),
+        "get": lambda: get_section(*measure_get(args.build, args.runs), args.runs),
+    }
     load_before = os.getloadavg()[0]
-    sections = [load_section(*measure_load(args.build, args.load_runs), args.load_runs),
-                enum_section(measure_enum(args.build, args.runs), args.runs),
-                startup_section(*measure_startup(args.build, args.runs), args.runs)]
+    sections = [measure() for name, measure in measures.items() if args.only in (None, name)]
     table = "\n\n".join("\n".join(section) for section in sections)
     print(table)
+    if args.only:
+        return
 
     with open(f"{ROOT}/bench/reading.md", encoding="utf-8") as reading_file:
         reading = reading_file.read()

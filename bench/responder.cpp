@@ -18,15 +18,23 @@ void OnStop(int) {
     g_stop = 1;
 }
 
+// A TQ-73's replies, each port's with its letter, as tq73ctl and the clients would get them from a device; the
+// lengths (88 bytes per load) are those the load figures and their system call counts were taken with.
 std::string_view ReplyTo(std::string_view command) {
     if (command == "GINF") {
         return "OKTQ-73,TQ73-000123,123\r";
     }
-    if (command == "GBRTA" || command == "GBRTB") {
-        return "OK0,9600,8,N,1,N,0.00\r";
+    if (command == "GBRTA") {
+        return "OKA,9600,8,N,1,N,0.00\r";
     }
-    if (command == "GXCHA" || command == "GXCHB") {
-        return "OK0,11,13\r";
+    if (command == "GBRTB") {
+        return "OKB,9600,8,N,1,N,0.00\r";
+    }
+    if (command == "GXCHA") {
+        return "OKA,11,13\r";
+    }
+    if (command == "GXCHB") {
+        return "OKB,11,13\r";
     }
     return "01\r";
 }

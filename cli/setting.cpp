@@ -75,9 +75,12 @@ std::optional<Setting> ParseSetting(std::string_view text, std::string& error) {
     const std::optional<Setting::Field> field =
         name.size() > 2 && name[1] == '.' ? FieldNamed(name.substr(2)) : std::nullopt;
     if (equals == std::string_view::npos || (name[0] != 'a' && name[0] != 'b') || !field) {
-        error = "'" + std::string(text) +
-                "' is no setting: write PORT.NAME=VALUE, PORT a or b, NAME rate, data, parity, stop, flow, xon or "
-                "xoff, as in a.rate=38400";
+        // Appended to an empty string: GCC 12 at -O3 warns of an overlap that cannot be when a short literal is
+        // assigned or prepended (operator+), both of which go through basic_string::_M_replace.
+        error.clear();
+        error.append("'").append(text).append(
+            "' is no setting: write PORT.NAME=VALUE, PORT a or b, NAME rate, data, parity, stop, flow, xon or xoff, "
+            "as in a.rate=38400");
         return std::nullopt;
     }
     return Setting{name[0] == 'a' ? 0 : 1, *field, std::string(text.substr(equals + 1))};
