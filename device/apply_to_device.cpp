@@ -1,5 +1,6 @@
 #include "device/apply_to_device.h"
 
+#include "link/system_code_page.h"
 #include "protocol/port_settings.h"
 #include "text/messages.h"
 
@@ -24,7 +25,7 @@ Result ApplyToDevice(DeviceLink& link, Reporter& reporter, const ApplyCommands& 
 
     std::array<std::string, 2> rateErrors;
     for (int panel = 0; panel < 2; ++panel) {
-        const std::optional<LineSettings> settings = ParseLineSettings(Payload(lineReplies[panel]));
+        const std::optional<LineSettings> settings = ParseLineSettings(Payload(lineReplies[panel]), SystemCodePage());
         if (!settings) {
             reporter.Show({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
             return kResultFail;

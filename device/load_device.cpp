@@ -1,5 +1,6 @@
 #include "device/load_device.h"
 
+#include "link/system_code_page.h"
 #include "protocol/identification.h"
 #include "text/messages.h"
 
@@ -19,7 +20,7 @@ Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& iden
     if (Failed(link.SendCommand(reply, "GINF"))) {
         return kResultFail;
     }
-    Identification id = CheckIdentification(Payload(reply));
+    Identification id = CheckIdentification(Payload(reply), SystemCodePage());
     if (id.status != Identification::Status::Supported) {
         return Unsupported(reporter);
     }
@@ -37,7 +38,7 @@ Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& list
         if (Failed(link.SendCommand(reply, LineSettingsQuery(panel)))) {
             return kResultFail;
         }
-        const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply));
+        const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply), SystemCodePage());
         if (!settings) {
             return Unsupported(reporter);
         }
@@ -46,7 +47,7 @@ Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& list
         if (Failed(link.SendCommand(reply, FlowCharactersQuery(panel)))) {
             return kResultFail;
         }
-        const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply));
+        const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply), SystemCodePage());
         if (!characters) {
             return Unsupported(reporter);
         }

@@ -6,6 +6,7 @@
 #include "fuzz/memory_serial_port.h"
 #include "fuzz/require.h"
 #include "link/device_link.h"
+#include "link/system_code_page.h"
 #include "protocol/port_settings.h"
 #include "tests/support/recording_reporter.h"
 #include "text/messages.h"
@@ -53,11 +54,11 @@ bool IsExchangeMessage(std::string_view text) {
 
 void CheckPayloadParses(std::string_view command, std::string_view payload) {
     if (command.starts_with("GBRT") || command.starts_with("SBRT")) {
-        if (const auto settings = ParseLineSettings(payload)) {
+        if (const auto settings = ParseLineSettings(payload, SystemCodePage())) {
             FUZZ_REQUIRE(RateInfoText(settings->rateError).ends_with(settings->rateError + " %)"));
         }
     } else if (command.starts_with("GXCH")) {
-        ParseFlowCharacters(payload);
+        ParseFlowCharacters(payload, SystemCodePage());
     }
 }
 

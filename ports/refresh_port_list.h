@@ -13,4 +13,4 @@ using PortEnumeration = std::function<bool(PortTable&)>;
 // the previous choice; otherwise the previously selected port stays selected wherever it now is, and
 // without it the first item is. An empty or failed enumeration leaves the list empty and disabled.
 void RefreshPortList(PortTable& table, PortList& list, const PortEnumeration& enumerate,
-                     CodePage codePage = SystemCodePage());
+                     CodePage codePage = kLabelCodePage);

@@ -20,7 +20,7 @@ struct Identification {
 
 inline constexpr char kModelName[] = "TQ-73";
 
-Identification CheckIdentification(std::string_view payload, CodePage codePage = SystemCodePage());
+Identification CheckIdentification(std::string_view payload, CodePage codePage);
 
 // The firmware line for a version in hundredths: 123 gives "Firmware Version 1.23".
 std::string FirmwareVersionText(std::int32_t hundredths);

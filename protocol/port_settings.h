@@ -43,8 +43,8 @@ struct FlowCharacters {
 };
 
 // Nothing when the payload has fewer fields than the reply must carry.
-std::optional<LineSettings> ParseLineSettings(std::string_view payload, CodePage codePage = SystemCodePage());
-std::optional<FlowCharacters> ParseFlowCharacters(std::string_view payload, CodePage codePage = SystemCodePage());
+std::optional<LineSettings> ParseLineSettings(std::string_view payload, CodePage codePage);
+std::optional<FlowCharacters> ParseFlowCharacters(std::string_view payload, CodePage codePage);
 
 // Index of the code that matches a field exactly (case-sensitive), or -1 when none does.
 int CodeIndex(std::span<const char* const> codes, std::string_view field);

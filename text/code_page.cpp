@@ -2,15 +2,22 @@
 
 namespace {
 
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+bool IsLeadByte(unsigned char byte, CodePage codePage) {
+    switch (codePage) {
+    case CodePage::Utf8:
+        return false;
+    case CodePage::Cp932:
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case CodePage::DoubleByte:
+        return byte >= 0x81 && byte <= 0xFE;
+    }
+    return false;
 }
 
 } // namespace
 
 std::size_t CharLength(std::string_view text, std::size_t pos, CodePage codePage) {
-    if (codePage == CodePage::Cp932 && IsCp932LeadByte(static_cast<unsigned char>(text[pos])) &&
-        pos + 1 < text.size()) {
+    if (IsLeadByte(static_cast<unsigned char>(text[pos]), codePage) && pos + 1 < text.size()) {
         return 2;
     }
     return 1;

@@ -1,5 +1,6 @@
 #include "tests/link/simulated_device.h"
 
+#include "link/system_code_page.h"
 #include "protocol/apply_settings.h"
 #include "protocol/port_settings.h"
 #include "text/messages.h"
@@ -19,8 +20,8 @@ class SettingsOverTheWire : public SimulatedDevice, public testing::WithParamInt
 
 // Reads a panel back the way the window's load does.
 PanelInput ReadBack(std::string_view line, std::string_view characters) {
-    const auto settings = ParseLineSettings(line);
-    const auto chars = ParseFlowCharacters(characters);
+    const auto settings = ParseLineSettings(line, SystemCodePage());
+    const auto chars = ParseFlowCharacters(characters, SystemCodePage());
     EXPECT_TRUE(settings && chars);
     if (!settings || !chars) {
         return {};
@@ -49,8 +50,9 @@ TEST_P(SettingsOverTheWire, EveryBuiltCommandIsAcceptedAndReadsBackTheSame) {
 
     // The reply to a line command carries the rate error in field 6, as the read command does.
     const std::string readA = Payload(LineSettingsQuery(0));
-    ASSERT_TRUE(ParseLineSettings(lineA) && ParseLineSettings(lineB));
-    EXPECT_EQ(ParseLineSettings(lineA)->rateError, ParseLineSettings(readA)->rateError);
+    ASSERT_TRUE(ParseLineSettings(lineA, SystemCodePage()) && ParseLineSettings(lineB, SystemCodePage()));
+    EXPECT_EQ(ParseLineSettings(lineA, SystemCodePage())->rateError,
+              ParseLineSettings(readA, SystemCodePage())->rateError);
 
     const PanelInput backA = ReadBack(readA, Payload(FlowCharactersQuery(0)));
     const PanelInput backB = ReadBack(Payload(LineSettingsQuery(1)), Payload(FlowCharactersQuery(1)));
@@ -84,12 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimulatedDevice, ALoadReadsBothPortsInOrder) {
     for (int panel = 0; panel < 2; ++panel) {
-        const auto line = ParseLineSettings(Payload(LineSettingsQuery(panel)));
+        const auto line = ParseLineSettings(Payload(LineSettingsQuery(panel)), SystemCodePage());
         ASSERT_TRUE(line.has_value());
         EXPECT_EQ(line->rate, "9600");
         EXPECT_EQ(CodeIndex(kParityCodes, line->parity), 0);
         EXPECT_EQ(line->rateError, "0.00");
-        const auto chars = ParseFlowCharacters(Payload(FlowCharactersQuery(panel)));
+        const auto chars = ParseFlowCharacters(Payload(FlowCharactersQuery(panel)), SystemCodePage());
         ASSERT_TRUE(chars.has_value());
         EXPECT_EQ(chars->xon, "11");
         EXPECT_EQ(chars->xoff, "13");

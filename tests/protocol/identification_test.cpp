@@ -18,7 +18,7 @@ class CheckIdentificationTest : public testing::TestWithParam<IdentificationCase
 
 TEST_P(CheckIdentificationTest, ChecksModelAndFormsFirmwareText) {
     const IdentificationCase& c = GetParam();
-    const Identification id = CheckIdentification(c.payload);
+    const Identification id = CheckIdentification(c.payload, CodePage::Utf8);
     EXPECT_EQ(id.status, c.status);
     EXPECT_EQ(id.firmwareText, c.firmwareText);
 }

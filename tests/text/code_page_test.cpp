@@ -30,7 +30,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, FindInCodePageTest,
                                          FindCase{"Cp932SkipsSecondByte", "\x83USB", "USB", CodePage::Cp932, npos},
                                          FindCase{"Cp932LaterMatch", "\x83USB USB", "USB", CodePage::Cp932, 5},
                                          FindCase{"Cp932NeedlePastEnd", "ab(CO", "(COM", CodePage::Cp932, npos},
-                                         FindCase{"Cp932LeadByteAtEnd", "ab\x81", ")", CodePage::Cp932, npos}),
+                                         FindCase{"Cp932LeadByteAtEnd", "ab\x81", ")", CodePage::Cp932, npos},
+                                         FindCase{"Cp932FdIsSingleByte", "\xFDUSB", "USB", CodePage::Cp932, 1},
+                                         FindCase{"DoubleByteFdLeads", "\xFDUSB", "USB", CodePage::DoubleByte, npos},
+                                         FindCase{"DoubleByteA1Leads", "\xA1USB", "USB", CodePage::DoubleByte, npos},
+                                         FindCase{"DoubleByte80IsSingle", "\x80USB", "USB", CodePage::DoubleByte, 1},
+                                         FindCase{"DoubleByteFfIsSingle", "\xFFUSB", "USB", CodePage::DoubleByte, 1}),
                          [](const testing::TestParamInfo<FindCase>& info) { return info.param.name; });
 
 TEST(FindInCodePage, StartsAtTheGivenPosition) {

@@ -1,0 +1,5 @@
+#include "link/system_code_page.h"
+
+CodePage SystemCodePage() {
+    return CodePage::Utf8;
+}

@@ -1,0 +1,42 @@
+# The simulated TQ-73s that the exchange cases (tests/link/exchange_test.cpp) run against: each a name and the
+# options tq73-sim takes for its faults. The Linux tests serve each from within; under Wine a fixture starts
+# each as a program of its own behind a COM port (tests/wine/serve-simulators), in this order.
+set(TQ73_SIMULATORS
+    "Plain:"
+    "Silent:--silent"
+    "DeviceError:--error GBRTB=07"
+    "LateReply:--late GBRTA=700 --error GXCHB=03"
+    "SlowReply:--byte-delay 15"
+    "CrLf:--trailing-lf"
+    "SlowCrLf:--trailing-lf --byte-delay 20"
+    "Apply:"
+)
+
+# Writes the table for the tests: simulators.h in `folder`.
+function(tq73_write_simulators_header folder)
+    set(rows "")
+    foreach(simulator IN LISTS TQ73_SIMULATORS)
+        string(REGEX MATCH "^[^:]*" name "${simulator}")
+        string(REGEX REPLACE "^[^:]*:" "" option_text "${simulator}")
+        string(REPLACE " " "\", \"" quoted "${option_text}")
+        if(option_text STREQUAL "")
+            string(APPEND rows "    {\"${name}\", {}},\n")
+        else()
+            string(APPEND rows "    {\"${name}\", {\"${quoted}\"}},\n")
+        endif()
+    endforeach()
+    file(CONFIGURE OUTPUT ${folder}/simulators.h CONTENT [[#pragma once
+
+#include <string>
+#include <vector>
+
+// The simulated devices of tests/link/simulators.cmake, in its order.
+struct SimulatorSetup {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+inline const std::vector<SimulatorSetup> kSimulators = {
+@rows@};
+]] @ONLY)
+endfunction()

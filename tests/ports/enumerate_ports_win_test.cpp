@@ -1,0 +1,186 @@
+// The enumeration under Wine, which lists every device present in its registry: each test writes the devices it
+// needs there and removes them again. The tests hold one lock, so that none sees another's devices.
+#include "ports/enumerate_ports.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <setupapi.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kEnum[] = L"System\\CurrentControlSet\\Enum\\";
+constexpr wchar_t kPortsClass[] = L"{4d36e978-e325-11ce-bfc1-08002be10318}";
+
+struct Device {
+    const wchar_t* description; // none when null
+    const wchar_t* friendlyName;
+};
+
+void SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
+    if (text != nullptr) {
+        const auto size = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
+        ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size), ERROR_SUCCESS);
+    }
+}
+
+// Devices of one device id under an enumerator, in the registry while the object lives. Their instances are
+// numbered in order, which is the order they are listed in.
+class RegisteredDevices {
+public:
+    explicit RegisteredDevices(std::wstring id, std::wstring enumerator = L"USB")
+        : m_enumerator(kEnum + enumerator), m_id(m_enumerator + L"\\" + id) {}
+    ~RegisteredDevices() {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_id.c_str());
+        // An enumerator of the tests' own goes with its last device; one with other devices stays.
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, m_enumerator.c_str());
+    }
+    RegisteredDevices(const RegisteredDevices&) = delete;
+    RegisteredDevices& operator=(const RegisteredDevices&) = delete;
+
+    // The device's key, for values of other kinds; the caller closes it.
+    HKEY AddOne(const Device& device) {
+        wchar_t instance[8];
+        swprintf(instance, 8, L"%04zu", m_count++);
+        HKEY key = nullptr;
+        const std::wstring path = m_id + L"\\" + instance;
+        EXPECT_EQ(
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+        // Wine lists only devices of a class.
+        SetText(key, L"ClassGUID", kPortsClass);
+        SetText(key, L"DeviceDesc", device.description);
+        SetText(key, L"FriendlyName", device.friendlyName);
+        return key;
+    }
+    void Add(const std::vector<Device>& devices) {
+        for (const Device& device : devices) {
+            RegCloseKey(AddOne(device));
+        }
+    }
+
+private:
+    std::wstring m_enumerator;
+    std::wstring m_id;
+    std::size_t m_count = 0;
+};
+
+std::vector<PortEntry> Entries(const PortTable& table) {
+    std::vector<PortEntry> entries;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        entries.push_back(*table.At(i));
+    }
+    return entries;
+}
+
+struct EnumerationCase {
+    const char* name;
+    std::vector<Device> devices;
+    std::vector<PortEntry> entries;
+    friend void PrintTo(const EnumerationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Enumeration : public testing::TestWithParam<EnumerationCase> {};
+
+TEST_P(Enumeration, ListsTheFriendlyNamesThatCarryAComPort) {
+    const EnumerationCase& c = GetParam();
+    RegisteredDevices devices(L"VID_7173&PID_0073");
+    devices.Add(c.devices);
+    PortTable table;
+    EXPECT_EQ(EnumeratePorts(table), !c.entries.empty());
+    const std::vector<PortEntry> entries = Entries(table);
+    ASSERT_EQ(entries.size(), c.entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].label, c.entries[i].label) << i;
+        EXPECT_EQ(entries[i].port, c.entries[i].port) << i;
+    }
+}
+
+// The label is kept in UTF-8, whatever the ANSI code page; read as code page 932, the UTF-8 of "ト(" would hide
+// the "(".
+INSTANTIATE_TEST_SUITE_P(
+    Devices, Enumeration,
+    testing::Values(EnumerationCase{"Port",
+                                    {{L"USB Serial Device", L"TQ-73 USB Serial Device (COM5)"}},
+                                    {{"TQ-73 USB Serial Device (COM5)", "COM5"}}},
+                    EnumerationCase{"NoFriendlyName", {{L"USB Serial Device", nullptr}}, {}},
+                    EnumerationCase{"NoDescription", {{nullptr, L"TQ-73 USB Serial Device (COM6)"}}, {}},
+                    EnumerationCase{"NotAPort", {{L"Disk drive", L"Generic Disk"}}, {}},
+                    EnumerationCase{"JapaneseName",
+                                    {{L"USB シリアル デバイス", L"USB シリアル ポート(COM3)"}},
+                                    {{"USB シリアル ポート(COM3)", "COM3"}}},
+                    EnumerationCase{"DiscoveryOrder",
+                                    {{L"A", L"B (COM8)"}, {L"A", L"C"}, {L"A", L"D (COM7)"}, {L"A", L"E (COM7)"}},
+                                    {{"B (COM8)", "COM8"}, {"D (COM7)", "COM7"}, {"E (COM7)", "COM7"}}}),
+    [](const testing::TestParamInfo<EnumerationCase>& info) { return info.param.name; });
+
+TEST(EnumeratePorts, ANameThatIsNoTextIsPassedOver) {
+    RegisteredDevices devices(L"VID_7173&PID_0074");
+    const HKEY key = devices.AddOne({L"USB Serial Device", nullptr});
+    const wchar_t name[] = L"Binary (COM9)";
+    ASSERT_EQ(RegSetValueExW(key, L"FriendlyName", 0, REG_BINARY, reinterpret_cast<const BYTE*>(name), sizeof name),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    PortTable table;
+    EXPECT_FALSE(EnumeratePorts(table));
+    EXPECT_EQ(table.Count(), 0u);
+}
+
+TEST(EnumeratePorts, TheTableKeepsTheFirst256Ports) {
+    RegisteredDevices devices(L"VID_7173&PID_0257");
+    std::vector<std::wstring> names;
+    for (int i = 1; i <= 257; ++i) {
+        names.push_back(L"Port (COM" + std::to_wstring(i) + L")");
+    }
+    for (const std::wstring& name : names) {
+        RegCloseKey(devices.AddOne({L"Port", name.c_str()}));
+    }
+    PortTable table;
+    EXPECT_TRUE(EnumeratePorts(table));
+    ASSERT_EQ(table.Count(), PortTable::kCapacity);
+    EXPECT_EQ(table.At(0)->port, "COM1");
+    EXPECT_EQ(table.At(255)->port, "COM256");
+}
+
+// The instance id of the device SetupDi lists last.
+std::wstring LastDeviceListed() {
+    const HDEVINFO list = SetupDiGetClassDevsW(nullptr, nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES);
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
+    std::wstring last;
+    for (DWORD i = 0; SetupDiEnumDeviceInfo(list, i, &device); ++i) {
+        wchar_t id[512];
+        if (SetupDiGetDeviceInstanceIdW(list, &device, id, 512, nullptr)) {
+            last = id;
+        }
+    }
+    SetupDiDestroyDeviceInfoList(list);
+    return last;
+}
+
+// Whether a port was found, not whether the last device listed had a description.
+TEST(EnumeratePorts, SaysWhetherAPortWasFound) {
+    RegisteredDevices ports(L"VID_7173&PID_0075");
+    ports.Add({{L"USB Serial Device", L"TQ-73 USB Serial Device (COM5)"}});
+    RegisteredDevices last(L"VID_7173&PID_0076", L"ZZTQ73");
+    last.Add({{nullptr, L"Unnamed"}});
+    ASSERT_EQ(LastDeviceListed(), L"ZZTQ73\\VID_7173&PID_0076\\0000");
+    PortTable table;
+    EXPECT_TRUE(EnumeratePorts(table));
+    EXPECT_EQ(table.Count(), 1u);
+}
+
+TEST(EnumeratePorts, WithoutAPortSaysNone) {
+    RegisteredDevices devices(L"VID_7173&PID_0077");
+    devices.Add({{L"Disk drive", L"Generic Disk"}});
+    PortTable table;
+    EXPECT_FALSE(EnumeratePorts(table));
+}
+
+} // namespace
