@@ -43,7 +43,7 @@ std::optional<std::string> PortNamed(std::string_view given, std::string& error)
 std::vector<const PortEntry*> PreferredPorts(const PortTable& table) {
     std::vector<const PortEntry*> preferred;
     for (std::size_t i = 0; i < table.Count(); ++i) {
-        if (FindInCodePage(table.At(i)->label, "USB", SystemCodePage()) != std::string_view::npos) {
+        if (FindInCodePage(table.At(i)->label, "USB", kLabelCodePage) != std::string_view::npos) {
             preferred.push_back(table.At(i));
         }
     }
