@@ -18,7 +18,7 @@ TEST(OpenPort, AnUnmappedPortFailsWithTheSystemsCodeAndCanBeTriedAgain) {
     EXPECT_EQ(link.OpenPort(kUnmappedPort), kResultFail);
     EXPECT_FALSE(link.IsConnected());
     EXPECT_EQ(reporter.reports, (std::vector<Report>{{Report::Kind::OpenFailed, ERROR_FILE_NOT_FOUND,
-                                                      msg::Format(msg::kOpenFailed, 2)}}));
+                                                      msg::Format(msg::kOpenFailed, 2), true}}));
 
     const SimulatorPort simulator("Plain");
     ASSERT_EQ(link.OpenPort(simulator.Port()), kResultOk);
