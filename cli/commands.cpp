@@ -187,6 +187,7 @@ ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const
             unshowable.front() + "=...");
         return ExitStatus::ValueRefused;
     }
+    // Every code was checked before the port was opened, so none is refused here.
     for (const Setting& setting : settings) {
         std::string error;
         ApplySetting(panels, setting, error);
