@@ -20,27 +20,6 @@ namespace {
 // The XON and XOFF fields take two hex digits.
 constexpr int kFlowCharacterDigits = 2;
 
-void EnablePanel(DialogHost& host, const PanelIds& panel, bool enable) {
-    for (const int id : panel.labels) {
-        host.EnableItem(id, enable);
-    }
-    for (const int id : {panel.rateInfo, panel.rate, panel.xon, panel.xoff}) {
-        host.EnableItem(id, enable);
-    }
-    for (const int id : panel.dataBits) {
-        host.EnableItem(id, enable);
-    }
-    for (const int id : panel.parity) {
-        host.EnableItem(id, enable);
-    }
-    for (const int id : panel.flow) {
-        host.EnableItem(id, enable);
-    }
-    for (const int id : panel.stopBits) {
-        host.EnableItem(id, enable);
-    }
-}
-
 } // namespace
 
 CTQ73setDlg::CTQ73setDlg(DialogHost& host, PortEnumeration enumerate)
@@ -64,7 +43,9 @@ void CTQ73setDlg::OnInitDialog() {
 
 void CTQ73setDlg::EnableControls(bool enable) {
     for (const PanelIds& panel : kPanelIds) {
-        EnablePanel(m_host, panel, enable);
+        for (const int id : AllIds(panel)) {
+            m_host.EnableItem(id, enable);
+        }
     }
     if (!enable) {
         m_host.SetItemText(IDC_FIRMWARE, "");

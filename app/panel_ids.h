@@ -2,6 +2,9 @@
 
 #include "app/control_ids.h"
 
+#include <span>
+#include <vector>
+
 // The controls of one device port's settings, by id (index 0: port A, 1: port B). Button groups list their
 // buttons in the order of protocol/port_settings.h's code tables.
 struct PanelIds {
@@ -38,3 +41,14 @@ inline constexpr PanelIds kPanelIds[2] = {
      .xon = IDC_XON_B,
      .xoff = IDC_XOFF_B},
 };
+
+// Every control of a panel, for what is done to all of them alike.
+inline std::vector<int> AllIds(const PanelIds& panel) {
+    std::vector<int> ids{panel.rate, panel.rateInfo, panel.xon, panel.xoff};
+    for (const std::span<const int> group :
+         {std::span<const int>(panel.labels), std::span<const int>(panel.dataBits), std::span<const int>(panel.parity),
+          std::span<const int>(panel.stopBits), std::span<const int>(panel.flow)}) {
+        ids.insert(ids.end(), group.begin(), group.end());
+    }
+    return ids;
+}

@@ -66,15 +66,22 @@ struct Connection {
     DeviceLink link;
 };
 
-// Opens the port and loads the device; false after a failure the reporter has shown.
-bool Load(Connection& connection, const std::string& port, DeviceState& state) {
-    state.port = port;
-    if (Failed(connection.link.OpenPort(port))) {
-        return false;
+// Chooses the port, opens it and loads the device. Anything but Ok has been said on standard error.
+ExitStatus OpenAndLoad(const Options& options, const PortEnumeration& enumerate, Connection& connection,
+                       DeviceState& state) {
+    ExitStatus status = ExitStatus::Ok;
+    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
+    if (!port) {
+        return status;
     }
+    state.port = *port;
     const LoadListener keep{[&](int panel, const LineSettings& settings) { state.lines[panel] = settings; },
                             [&](int panel, const FlowCharacters& characters) { state.characters[panel] = characters; }};
-    return !Failed(LoadDevice(connection.link, connection.reporter, keep, state.identity));
+    if (Failed(connection.link.OpenPort(*port)) ||
+        Failed(LoadDevice(connection.link, connection.reporter, keep, state.identity))) {
+        return connection.reporter.status();
+    }
+    return ExitStatus::Ok;
 }
 
 ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
@@ -118,15 +125,10 @@ void PrintState(const DeviceState& state) {
 }
 
 ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
-    ExitStatus status = ExitStatus::Ok;
-    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
-    if (!port) {
-        return status;
-    }
     Connection connection(options);
     DeviceState state;
-    if (!Load(connection, *port, state)) {
-        return connection.reporter.status();
+    if (const ExitStatus status = OpenAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
+        return status;
     }
     if (options.json) {
         std::fputs(ConfigurationJson(state).c_str(), stdout);
@@ -171,15 +173,10 @@ ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const
             return ExitStatus::ValueRefused;
         }
     }
-    ExitStatus status = ExitStatus::Ok;
-    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
-    if (!port) {
-        return status;
-    }
     Connection connection(options);
     DeviceState state;
-    if (!Load(connection, *port, state)) {
-        return connection.reporter.status();
+    if (const ExitStatus status = OpenAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
+        return status;
     }
     std::array<PanelInput, 2> panels = InputFromDevice(state.lines, state.characters);
     if (const std::vector<std::string> unshowable = UnshowableSettings(panels, settings); !unshowable.empty()) {

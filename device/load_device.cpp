@@ -33,12 +33,13 @@ Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& list
     if (Failed(IdentifyDevice(link, reporter, found))) {
         return kResultFail;
     }
+    const CodePage codePage = SystemCodePage();
     for (int panel = 0; panel < 2; ++panel) {
         ReplyBuffer reply{};
         if (Failed(link.SendCommand(reply, LineSettingsQuery(panel)))) {
             return kResultFail;
         }
-        const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply), SystemCodePage());
+        const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply), codePage);
         if (!settings) {
             return Unsupported(reporter);
         }
@@ -47,7 +48,7 @@ Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& list
         if (Failed(link.SendCommand(reply, FlowCharactersQuery(panel)))) {
             return kResultFail;
         }
-        const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply), SystemCodePage());
+        const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply), codePage);
         if (!characters) {
             return Unsupported(reporter);
         }

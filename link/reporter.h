@@ -20,7 +20,6 @@ struct Report {
     // The code is the system's error code (errno, GetLastError()), which the system can describe.
     bool systemCode = false;
 
-    bool IsFailure() const { return kind != Kind::SettingsApplied; }
     friend bool operator==(const Report&, const Report&) = default;
 };
 

@@ -61,7 +61,8 @@ void Server::Run() {
             const ssize_t count = read(m_fd, buffer, sizeof buffer);
             if (count > 0) {
                 for (const Reply& reply : m_device.Receive({buffer, static_cast<std::size_t>(count)})) {
-                    if (!Pause(reply.late) || !Send(reply.bytes)) {
+                    const bool late = reply.late > std::chrono::milliseconds::zero();
+                    if ((late && !Pause(reply.late)) || !Send(reply.bytes)) {
                         return;
                     }
                 }

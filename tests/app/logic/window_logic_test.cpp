@@ -76,12 +76,8 @@ protected:
     std::optional<bool> PanelsEnabled() const {
         std::vector<int> ids{IDC_SET};
         for (const PanelIds& panel : kPanelIds) {
-            ids.insert(ids.end(), std::begin(panel.labels), std::end(panel.labels));
-            ids.insert(ids.end(), {panel.rate, panel.rateInfo, panel.xon, panel.xoff});
-            ids.insert(ids.end(), std::begin(panel.dataBits), std::end(panel.dataBits));
-            ids.insert(ids.end(), std::begin(panel.parity), std::end(panel.parity));
-            ids.insert(ids.end(), std::begin(panel.stopBits), std::end(panel.stopBits));
-            ids.insert(ids.end(), std::begin(panel.flow), std::end(panel.flow));
+            const std::vector<int> panelIds = AllIds(panel);
+            ids.insert(ids.end(), panelIds.begin(), panelIds.end());
         }
         std::size_t enabled = 0;
         for (const int id : ids) {
