@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// The program file's own path, and the names taken from it.
+std::wstring ProgramPath();
+// The program file's name without its extension: every message box's caption, so a renamed copy speaks with
+// its own name.
+std::wstring ApplicationName();
+// The help file: the program's path with its extension replaced by .HLP.
+std::wstring HelpFilePath();

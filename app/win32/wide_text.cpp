@@ -1,0 +1,28 @@
+#include "app/win32/wide_text.h"
+
+#include <windows.h>
+
+std::wstring Widen(std::string_view text, unsigned codePage) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(std::wstring_view text, unsigned codePage) {
+    if (text.empty()) {
+        return {};
+    }
+    // UTF-8 takes every character; elsewhere best fit would turn a full-width digit into an ASCII one, which a
+    // check of the value would then accept.
+    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const int size = static_cast<int>(text.size());
+    const int length = WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, flags, text.data(), size, narrow.data(), length, nullptr, nullptr);
+    return narrow;
+}
