@@ -1,10 +1,10 @@
 #include "app/qt/dialog_window.h"
 
 #include "app/control_ids.h"
+#include "app/free_space.h"
 #include "app/panel_ids.h"
 #include "app/qt/control_factory.h"
 #include "app/qt/dialog_units.h"
-#include "app/qt/free_space.h"
 #include "app/qt/help.h"
 #include "app/qt/length_limit_validator.h"
 #include "app/qt/message_box.h"
@@ -22,6 +22,10 @@
 #include <optional>
 
 namespace {
+
+ItemRect Place(const QRect& geometry) {
+    return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+}
 
 // The template's font is MS UI Gothic, which Linux lacks: IPAPGothic is proportional like it, so the labels
 // keep the widths the layout was drawn for.
@@ -90,19 +94,20 @@ void DialogWindow::CreateControls(const DialogUnits& units) {
     }
 }
 
-// The template was drawn for MS UI Gothic; with another font some texts need more room than it gives them.
 void DialogWindow::WidenTextsIntoFreeSpace() {
     for (QWidget* widget : m_controls) {
         if (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QRadioButton*>(widget) == nullptr) {
             continue;
         }
-        std::vector<QRect> others;
+        std::vector<ItemRect> others;
         for (const QWidget* other : m_controls) {
             if (other != widget) {
-                others.push_back(other->geometry());
+                others.push_back(Place(other->geometry()));
             }
         }
-        widget->setGeometry(WidenIntoFreeSpace(widget->geometry(), widget->sizeHint().width(), others, width()));
+        const ItemRect place =
+            WidenIntoFreeSpace(Place(widget->geometry()), widget->sizeHint().width(), others, width());
+        widget->setGeometry(place.x, place.y, place.width, place.height);
     }
 }
 

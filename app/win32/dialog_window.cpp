@@ -4,6 +4,7 @@
 #include "app/win32/dialog_font.h"
 #include "app/win32/program_files.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/widen_texts.h"
 #include "app/window_texts.h"
 
 #include <dbt.h>
@@ -145,6 +146,7 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 bool DialogWindow::OnInitDialog() {
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    WidenTextsIntoFreeSpace(m_hWnd);
     m_dlg.OnInitDialog();
     return true;
 }

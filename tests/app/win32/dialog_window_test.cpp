@@ -131,6 +131,35 @@ TEST_F(DialogWindowTest, EveryControlOfTheTemplateIsAnItemOfItsKind) {
     }
 }
 
+// IPAPGothic, which the tests' prefix shows for MS UI Gothic, is wider than the font the template was drawn for.
+TEST_F(DialogWindowTest, EveryTextIsWholeAndNoItemCoversAnother) {
+    HDC dc = GetDC(dialog);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+    std::vector<RECT> places;
+    for (HWND item = GetWindow(dialog, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+        RECT place;
+        GetWindowRect(item, &place);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        const std::wstring text = TextOf(item);
+        const bool isRadio =
+            (GetWindowLongW(item, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && ClassOf(item) == L"Button";
+        if (!text.empty() && (ClassOf(item) == L"Static" || isRadio)) {
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            const int room = place.right - place.left - (isRadio ? GetSystemMetrics(SM_CXMENUCHECK) : 0);
+            EXPECT_GE(room, size.cx) << "cut: " << std::string(text.begin(), text.end());
+        }
+        // Neighbours in the template touch, and dialog units round to pixels each on its own: one pixel is that.
+        for (const RECT& other : places) {
+            RECT overlap;
+            EXPECT_FALSE(IntersectRect(&overlap, &place, &other) && overlap.right - overlap.left > 1)
+                << "covers another: " << GetDlgCtrlID(item);
+        }
+        places.push_back(place);
+    }
+    ReleaseDC(dialog, dc);
+}
+
 TEST_F(DialogWindowTest, OpensWithThePortsListedAndThePanelsOff) {
     EXPECT_EQ(SendMessageW(Item(IDC_PORT_LIST), CB_GETCOUNT, 0, 0), 1);
     EXPECT_EQ(TextOf(Item(IDC_VERSION)), L"Version 1.00");
