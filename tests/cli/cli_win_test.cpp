@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 
 namespace {
 
@@ -50,6 +52,32 @@ TEST(Output, ToAFileIsUtf8WithCrLfLineEnds) {
     bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
     std::fclose(file);
     EXPECT_EQ(bytes, "設定しました。\r\nport A  9600 bps (0.16 %)\xFF\r\n\r\nno line end");
+}
+
+// A console is given UTF-16, so that it shows the text whatever its code page; what it shows is read back
+// from its screen.
+TEST(Output, ToAConsoleShowsTheCharactersInAnyCodePage) {
+    if (!AllocConsole()) {
+        GTEST_SKIP() << "no console can be made here (" << GetLastError() << ")";
+    }
+    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+    std::FILE* console = _fdopen(_open_osfhandle(reinterpret_cast<intptr_t>(screen), _O_WRONLY), "w");
+    ASSERT_NE(console, nullptr);
+    SetConsoleOutputCP(1252);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+    const COORD start = info.dwCursorPosition;
+    WriteText(console, "設定しました。\nport A");
+    wchar_t shown[7] = {};
+    DWORD read = 0;
+    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown, 7, start, &read));
+    EXPECT_EQ(std::wstring(shown, read), L"設定しました。");
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+    EXPECT_EQ(info.dwCursorPosition.Y, start.Y + 1);
+    std::fclose(console);
+    FreeConsole();
 }
 
 TEST(SystemMessages, AreTheSystemsTextWithoutItsLineEnd) {
