@@ -1,11 +1,14 @@
 #include "cli/cli_reporter.h"
 
-#include <cstring>
+#include "cli/output.h"
+#include "cli/system_message.h"
 
 void CliReporter::Show(const Report& report) {
-    std::fprintf(m_out, "tq73ctl: %s\n", report.text.c_str());
+    Print(m_out, "tq73ctl: %s\n", report.text.c_str());
     if (report.systemCode) {
-        std::fprintf(m_out, "tq73ctl: %s\n", std::strerror(report.code));
+        if (const std::string description = SystemMessage(report.code); !description.empty()) {
+            Print(m_out, "tq73ctl: %s\n", description.c_str());
+        }
     }
     if (m_status == ExitStatus::Ok) {
         m_status = StatusOf(report.kind);

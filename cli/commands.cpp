@@ -2,7 +2,9 @@
 
 #include "cli/cli_reporter.h"
 #include "cli/configuration.h"
+#include "cli/output.h"
 #include "cli/port_choice.h"
+#include "cli/port_name.h"
 #include "cli/setting.h"
 #include "cli/tracing_serial_port.h"
 #include "device/apply_to_device.h"
@@ -21,7 +23,7 @@ namespace {
 constexpr const char* kWriteCommands[] = {"SBRTA", "SBRTB", "SXCHA", "SXCHB"};
 
 void Say(const std::string& text) {
-    std::fprintf(stderr, "tq73ctl: %s\n", text.c_str());
+    Print(stderr, "tq73ctl: %s\n", text.c_str());
 }
 
 // The port to use: the one named, else the one the window would prefer. None when there is none, or when the
@@ -95,7 +97,7 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
             const PortEntry* entry = table.At(i);
             ports.push_back({{"label", entry->label}, {"port", entry->port}, {"preferred", entry == first}});
         }
-        std::printf("%s\n", ports.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+        Print(stdout, "%s\n", ports.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
         return ExitStatus::Ok;
     }
     std::size_t width = 0;
@@ -104,23 +106,23 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     }
     for (std::size_t i = 0; i < table.Count(); ++i) {
         const PortEntry* entry = table.At(i);
-        std::printf("%s %-*s  %s\n", entry == first ? "*" : " ", static_cast<int>(width), entry->port.c_str(),
-                    entry->label.c_str());
+        Print(stdout, "%s %-*s  %s\n", entry == first ? "*" : " ", static_cast<int>(width), entry->port.c_str(),
+              entry->label.c_str());
     }
     return ExitStatus::Ok;
 }
 
 void PrintState(const DeviceState& state) {
-    std::printf("port      %s\nfirmware  %s\nhardware  %s\n", state.port.c_str(), state.identity.firmwareText.c_str(),
-                state.identity.hardwareId.c_str());
-    std::printf("%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s\n", "", "rate", "data", "parity", "stop", "flow", "xon",
-                "xoff", "rate error");
+    Print(stdout, "port      %s\nfirmware  %s\nhardware  %s\n", state.port.c_str(), state.identity.firmwareText.c_str(),
+          state.identity.hardwareId.c_str());
+    Print(stdout, "%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s\n", "", "rate", "data", "parity", "stop", "flow", "xon",
+          "xoff", "rate error");
     for (int panel = 0; panel < 2; ++panel) {
         const LineSettings& line = state.lines[panel];
         const FlowCharacters& characters = state.characters[panel];
-        std::printf("%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s %%\n", panel == 0 ? "port A" : "port B",
-                    line.rate.c_str(), line.dataBits.c_str(), line.parity.c_str(), line.stopBits.c_str(),
-                    line.flow.c_str(), characters.xon.c_str(), characters.xoff.c_str(), line.rateError.c_str());
+        Print(stdout, "%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s %%\n", panel == 0 ? "port A" : "port B",
+              line.rate.c_str(), line.dataBits.c_str(), line.parity.c_str(), line.stopBits.c_str(), line.flow.c_str(),
+              characters.xon.c_str(), characters.xoff.c_str(), line.rateError.c_str());
     }
 }
 
@@ -131,7 +133,7 @@ ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
         return status;
     }
     if (options.json) {
-        std::fputs(ConfigurationJson(state).c_str(), stdout);
+        WriteText(stdout, ConfigurationJson(state));
     } else {
         PrintState(state);
     }
@@ -199,9 +201,9 @@ ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const
         Say(Accepted(applied.accepted));
         return connection.reporter.status();
     }
-    std::printf("%s\n", msg::kSettingsApplied);
+    Print(stdout, "%s\n", msg::kSettingsApplied);
     for (int panel = 0; panel < 2; ++panel) {
-        std::printf("port %c  %s\n", panel == 0 ? 'A' : 'B', RateInfoText(applied.rateErrors[panel]).c_str());
+        Print(stdout, "port %c  %s\n", panel == 0 ? 'A' : 'B', RateInfoText(applied.rateErrors[panel]).c_str());
     }
     return ExitStatus::Ok;
 }

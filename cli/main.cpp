@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/output.h"
 #include "ports/enumerate_ports.h"
 
 #include <cstdio>
@@ -8,15 +9,15 @@
 int main(int argc, char* argv[]) {
     const ParsedOptions parsed = ParseOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "tq73ctl: %s\nTry 'tq73ctl --help'.\n", parsed.error.c_str());
+        Print(stderr, "tq73ctl: %s\nTry 'tq73ctl --help'.\n", parsed.error.c_str());
         return static_cast<int>(ExitStatus::Usage);
     }
     switch (parsed.options.command) {
     case Options::Command::Help:
-        std::fputs(HelpText().c_str(), stdout);
+        WriteText(stdout, HelpText());
         return 0;
     case Options::Command::Version:
-        std::printf("tq73ctl %s\n", TQ73_VERSION);
+        Print(stdout, "tq73ctl %s\n", TQ73_VERSION);
         return 0;
     default:
         return static_cast<int>(RunCommand(parsed.options, EnumeratePorts));

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/port_name.h"
+
 #include <string_view>
 
 namespace {
@@ -110,7 +112,8 @@ Commands:
                  device's value
 
 Options:
-  -p, --port PORT  the port: its name (ttyACM0) or a path (/dev/ttyUSB0, /dev/serial/by-id/...). Without it,
+  -p, --port PORT  the port: )" +
+           std::string(PortNameHelp()) + R"(. Without it,
                    the first port whose label has USB; set and apply then need it when there is more than one
   --json           list and get write JSON
   --trace          every line sent and received, on standard error

@@ -1,5 +1,7 @@
 #include "cli/tracing_serial_port.h"
 
+#include "cli/output.h"
+
 namespace {
 
 std::string Escaped(std::string_view bytes) {
@@ -51,7 +53,7 @@ int TracingSerialPort::DiscardInput() {
 int TracingSerialPort::Write(std::string_view bytes) {
     FlushReceived();
     // The command goes out with its CR, which the trace does not show.
-    std::fprintf(m_trace, "> %s\n", Escaped(bytes.substr(0, bytes.find('\r'))).c_str());
+    Print(m_trace, "> %s\n", Escaped(bytes.substr(0, bytes.find('\r'))).c_str());
     return m_port->Write(bytes);
 }
 
@@ -64,15 +66,15 @@ SerialPort::ReadStatus TracingSerialPort::ReadByte(char& byte, int& error) {
         }
     } else {
         FlushReceived();
-        std::fprintf(m_trace, status == ReadStatus::TimedOut ? "< (nothing more within the time-out)\n"
-                                                             : "< (the port failed)\n");
+        Print(m_trace,
+              status == ReadStatus::TimedOut ? "< (nothing more within the time-out)\n" : "< (the port failed)\n");
     }
     return status;
 }
 
 void TracingSerialPort::FlushReceived() {
     if (!m_received.empty()) {
-        std::fprintf(m_trace, "< %s\n", Escaped(m_received).c_str());
+        Print(m_trace, "< %s\n", Escaped(m_received).c_str());
         m_received.clear();
     }
 }

@@ -1,34 +1,29 @@
 // The real tq73ctl, run as a program in a umockdev testbed where the simulated TQ-73 is plugged in at
-// /dev/ttyACM0, or against a simulated device on a pseudo-terminal of its own.
+// /dev/ttyACM0, or against a simulated device on a pseudo-terminal of its own. The cases of tq73ctl_cases.h run
+// on Windows too.
 
 #include "sim/device.h"
+#include "sim/options.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/server.h"
+#include "simulators.h"
 #include "testbed/testbed.h"
+#include "tests/cli/tq73ctl_cases.h"
+#include "tests/link/simulator_port.h"
 #include "tests/support/child_program.h"
 #include "tests/support/commands_received.h"
-#include "text/messages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <unistd.h>
 
 namespace {
 
 using testing::HasSubstr;
-using Strings = std::vector<std::string>;
-
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
-
-Strings Then(Strings commands, const Strings& more) {
-    commands.insert(commands.end(), more.begin(), more.end());
-    return commands;
-}
 
 struct Outcome {
     int status;
@@ -77,111 +72,51 @@ protected:
     std::optional<tq73sim::Server> server;
 };
 
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::function<void(tq73sim::Device&)> arrange;
-    int status;
-    // Words the output and the error output must hold.
-    Strings out;
-    Strings err;
-    Strings commands;
-    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-};
+class Commands : public Tq73ctl, public testing::WithParamInterface<Tq73ctlCase> {};
 
-class Commands : public Tq73ctl, public testing::WithParamInterface<Case> {};
+// The simulator's faults and model, as tq73-sim takes them, on the device in the testbed.
+void Simulate(tq73sim::Device& device, const char* simulator) {
+    const std::size_t index = SimulatorIndex(simulator);
+    ASSERT_LT(index, kSimulators.size()) << "no simulator " << simulator << " in simulators.cmake";
+    std::vector<const char*> args = {"--pty"};
+    for (const std::string& option : kSimulators[index].options) {
+        args.push_back(option.c_str());
+    }
+    const tq73sim::ParsedOptions parsed = tq73sim::ParseOptions(args);
+    ASSERT_EQ(parsed.error, "");
+    device.SetFaults(parsed.options.faults);
+    if (parsed.options.model) {
+        device.SetIdentity({.model = *parsed.options.model});
+    }
+}
+
+const SystemNames kNames = {"ttyACM0", "/dev/ttyACM0", "ttyNoSuch9", "No such file or directory"};
 
 TEST_P(Commands, EndWithTheirStatusOutputAndWire) {
-    const Case& c = GetParam();
-    if (c.arrange) {
-        c.arrange(device);
-    }
-    const Outcome run = RunTq73ctl(c.args);
+    const Tq73ctlCase& c = GetParam();
+    Simulate(device, c.simulator);
+    const Outcome run = RunTq73ctl(Filled(c.args, kNames));
     EXPECT_EQ(run.status, c.status) << run.err;
-    for (const std::string& word : c.out) {
-        EXPECT_THAT(run.out, HasSubstr(word));
+    for (const std::string& text : Filled(c.out, kNames)) {
+        EXPECT_THAT(run.out, HasSubstr(text));
     }
-    for (const std::string& word : c.err) {
-        EXPECT_THAT(run.err, HasSubstr(word));
+    for (const std::string& text : Filled(c.err, kNames)) {
+        EXPECT_THAT(run.err, HasSubstr(text));
     }
     EXPECT_EQ(CommandsReceived(device.transcript()), c.commands);
 }
 
-const auto kNothing = std::function<void(tq73sim::Device&)>();
+INSTANTIATE_TEST_SUITE_P(Table, Commands, testing::ValuesIn(kTq73ctlCases),
+                         [](const testing::TestParamInfo<Tq73ctlCase>& info) { return info.param.name; });
 
-std::function<void(tq73sim::Device&)> Faults(tq73sim::Faults faults) {
-    return [faults](tq73sim::Device& d) { d.SetFaults(faults); };
+// A reply the model never gives: the device reports a parity that the window has no button for.
+TEST_F(Tq73ctl, ACodeWithoutButtonMustBeNamed) {
+    device.SetFaults({.replies = {{"GBRTB", "OKB,9600,8,X,1,N,0.00"}}});
+    const Outcome run = RunTq73ctl({"set", "a.rate=19200"});
+    EXPECT_EQ(run.status, 8);
+    EXPECT_THAT(run.err, HasSubstr("b.parity"));
+    EXPECT_EQ(CommandsReceived(device.transcript()), tq73ctl_cases::kLoad);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Commands,
-    testing::Values(
-        Case{"List", {"list"}, kNothing, 0, {"* ttyACM0  TQ-73 USB Serial Device (ttyACM0)"}, {}, {}},
-        Case{"ListJson", {"list", "--json"}, kNothing, 0, {R"("port": "ttyACM0")", R"("preferred": true)"}, {}, {}},
-        Case{"Get",
-             {"get"},
-             kNothing,
-             0,
-             {"Firmware Version 1.23", "TQ73-0001", "port A 9600     8     N       1     N     11   13    0.00 %",
-              "port B 38400    7     E       2     H     01   7F    0.00 %"},
-             {},
-             kLoad},
-        Case{"GetByPath",
-             {"get", "-p", "/dev/ttyACM0", "--json"},
-             kNothing,
-             0,
-             {R"("hardwareId": "TQ73-0001")"},
-             {},
-             kLoad},
-        Case{"Trace", {"get", "--trace"}, kNothing, 0, {}, {"> GINF\n< OKTQ-73,TQ73-0001,123\\r\n> GBRTA\n"}, kLoad},
-        Case{"Set",
-             {"set", "a.rate=38400", "b.parity=O", "a.xon=a"},
-             kNothing,
-             0,
-             {msg::kSettingsApplied, "port A  bps (0.00 %)"},
-             {},
-             Then(kLoad, {"SBRTA,38400,8,N,1,N", "SBRTB,38400,7,O,2,H", "SXCHA,0A,13", "SXCHB,01,7F"})},
-        Case{"SetRateOutOfRangeSendsNothing",
-             {"set", "a.rate=100"},
-             kNothing,
-             8,
-             {},
-             {"a.rate: 通信速度は 200 - 1000000 の範囲で設定してください。"},
-             {}},
-        Case{"SetWrongCodeSendsNothing", {"set", "b.flow=X"}, kNothing, 8, {}, {"b.flow takes N, H or S"}, {}},
-        Case{"SetSevenNoneOneWritesNothing", {"set", "a.data=7"}, kNothing, 8, {}, {msg::kSevenNoneOneRefused}, kLoad},
-        Case{"SetBadWordIsUsage", {"set", "a.speed=1"}, kNothing, 2, {}, {"a.speed=1"}, {}},
-        Case{"SetCodeWithoutButtonMustBeNamed",
-             {"set", "a.rate=19200"},
-             Faults({.replies = {{"GBRTB", "OKB,9600,8,X,1,N,0.00"}}}),
-             8,
-             {},
-             {"b.parity"},
-             kLoad},
-        Case{"SetFailsHalfWay",
-             {"set", "a.rate=19200"},
-             Faults({.errors = {{"SXCHA", 8}}}),
-             6,
-             {},
-             {"code: 8", "accepted SBRTA, SBRTB and no more"},
-             Then(kLoad, {"SBRTA,19200,8,N,1,N", "SBRTB,38400,7,E,2,H", "SXCHA,11,13"})},
-        Case{"Silent", {"get"}, Faults({.silent = true}), 6, {}, {msg::kNothingReceived}, {"GINF"}},
-        Case{"AnotherModel",
-             {"get"},
-             [](tq73sim::Device& d) { d.SetIdentity({.model = "TQ-74"}); },
-             7,
-             {},
-             {msg::kUnsupportedDevice},
-             {"GINF"}},
-        Case{"NoSuchPort",
-             {"get", "-p", "ttyNoSuch9"},
-             kNothing,
-             5,
-             {},
-             {"指定のCOMポートに接続できませんでした。\ncode: 2", "No such file or directory"},
-             {}},
-        Case{"NoCommand", {"--trace"}, kNothing, 2, {}, {"tq73ctl --help"}, {}}),
-    [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // As /dev/serial/by-id/ names a device whatever its node is called today.
 TEST_F(Tq73ctl, APortIsNamedByALinkToIt) {

@@ -1,5 +1,5 @@
-# The simulated TQ-73s that the exchange cases (tests/link/exchange_test.cpp) run against: each a name and the
-# options tq73-sim takes for its faults. The Linux tests serve each from within; under Wine a fixture starts
+# The simulated TQ-73s that the exchange cases (tests/link/exchange_test.cpp) and tq73ctl's cases
+# (tests/cli/tq73ctl_cases.h) run against: each a name and the options tq73-sim takes for its faults. The Linux tests serve each from within; under Wine a fixture starts
 # each as a program of its own behind a COM port (tests/wine/serve-simulators), in this order.
 set(TQ73_SIMULATORS
     "Plain:"
@@ -10,6 +10,9 @@ set(TQ73_SIMULATORS
     "CrLf:--trailing-lf"
     "SlowCrLf:--trailing-lf --byte-delay 20"
     "Apply:"
+    "Tq73ctl:"
+    "Tq73ctlHalfWay:--error SXCHA=08"
+    "Tq73ctlOtherModel:--model TQ-74"
 )
 
 # Writes the table for the tests: simulators.h in `folder`.

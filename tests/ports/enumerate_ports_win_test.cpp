@@ -1,6 +1,7 @@
 // The enumeration under Wine, which lists every device present in its registry: each test writes the devices it
 // needs there and removes them again. The tests hold one lock, so that none sees another's devices.
 #include "ports/enumerate_ports.h"
+#include "tests/ports/registered_devices_win.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -14,62 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr wchar_t kEnum[] = L"System\\CurrentControlSet\\Enum\\";
-constexpr wchar_t kPortsClass[] = L"{4d36e978-e325-11ce-bfc1-08002be10318}";
-
-struct Device {
-    const wchar_t* description; // none when null
-    const wchar_t* friendlyName;
-};
-
-void SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
-    if (text != nullptr) {
-        const auto size = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
-        ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size), ERROR_SUCCESS);
-    }
-}
-
-// Devices of one device id under an enumerator, in the registry while the object lives. Their instances are
-// numbered in order, which is the order they are listed in.
-class RegisteredDevices {
-public:
-    explicit RegisteredDevices(std::wstring id, std::wstring enumerator = L"USB")
-        : m_enumerator(kEnum + enumerator), m_id(m_enumerator + L"\\" + id) {}
-    ~RegisteredDevices() {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_id.c_str());
-        // An enumerator of the tests' own goes with its last device; one with other devices stays.
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, m_enumerator.c_str());
-    }
-    RegisteredDevices(const RegisteredDevices&) = delete;
-    RegisteredDevices& operator=(const RegisteredDevices&) = delete;
-
-    // The device's key, for values of other kinds; the caller closes it.
-    HKEY AddOne(const Device& device) {
-        wchar_t instance[8];
-        swprintf(instance, 8, L"%04zu", m_count++);
-        HKEY key = nullptr;
-        const std::wstring path = m_id + L"\\" + instance;
-        EXPECT_EQ(
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-        // Wine lists only devices of a class.
-        SetText(key, L"ClassGUID", kPortsClass);
-        SetText(key, L"DeviceDesc", device.description);
-        SetText(key, L"FriendlyName", device.friendlyName);
-        return key;
-    }
-    void Add(const std::vector<Device>& devices) {
-        for (const Device& device : devices) {
-            RegCloseKey(AddOne(device));
-        }
-    }
-
-private:
-    std::wstring m_enumerator;
-    std::wstring m_id;
-    std::size_t m_count = 0;
-};
 
 std::vector<PortEntry> Entries(const PortTable& table) {
     std::vector<PortEntry> entries;

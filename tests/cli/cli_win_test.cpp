@@ -1,0 +1,93 @@
+// tq73ctl's Windows parts: port names, output to what is not a console, and the system's descriptions.
+#include "cli/output.h"
+#include "cli/port_name.h"
+#include "cli/system_message.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+
+namespace {
+
+struct NameCase {
+    const char* given;
+    const char* port; // none when refused
+};
+
+TEST(PortNames, AreComNumbersInAnyCaseOrTheirDevicePaths) {
+    const NameCase cases[] = {
+        {"COM5", "COM5"},     {"com12", "COM12"},          {"\\\\.\\COM5", "COM5"},  {"\\\\.\\cOm256", "COM256"},
+        {"COM1", "COM1"},     {"COM257", nullptr},         {"COM0", nullptr},        {"COM05", nullptr},
+        {"COM", nullptr},     {"COM5x", nullptr},          {"COM-5", nullptr},       {"COM99999999999", nullptr},
+        {"LPT1", nullptr},    {"\\\\.\\", nullptr},        {"\\\\?\\COM5", nullptr}, {"/dev/ttyS0", nullptr},
+        {"ttyACM0", nullptr}, {"\\\\.\\COM5\\x", nullptr},
+    };
+    for (const NameCase& c : cases) {
+        std::string error;
+        const std::optional<std::string> port = PortNamed(c.given, error);
+        if (c.port != nullptr) {
+            EXPECT_EQ(port, c.port) << c.given;
+        } else {
+            EXPECT_FALSE(port) << c.given;
+            EXPECT_EQ(error, "'" + std::string(c.given) + "' is no COM port: name it as COM5 or \\\\.\\COM5");
+        }
+    }
+}
+
+// A file, as a pipe, is no console: it gets the UTF-8 bytes as they are, a device's stray byte included, with
+// CR LF line ends and nothing the C runtime's text mode would add.
+TEST(Output, ToAFileIsUtf8WithCrLfLineEnds) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    WriteText(file, "設定しました。\n");
+    Print(file, "port %c  %s\n\n", 'A', "9600 bps (0.16 %)\xFF");
+    WriteText(file, "no line end");
+    std::rewind(file);
+    std::string bytes(256, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(bytes, "設定しました。\r\nport A  9600 bps (0.16 %)\xFF\r\n\r\nno line end");
+}
+
+// A console is given UTF-16, so that it shows the text whatever its code page; what it shows is read back
+// from its screen.
+TEST(Output, ToAConsoleShowsTheCharactersInAnyCodePage) {
+    if (!AllocConsole()) {
+        GTEST_SKIP() << "no console can be made here (" << GetLastError() << ")";
+    }
+    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+    std::FILE* console = _fdopen(_open_osfhandle(reinterpret_cast<intptr_t>(screen), _O_WRONLY), "w");
+    ASSERT_NE(console, nullptr);
+    SetConsoleOutputCP(1252);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+    const COORD start = info.dwCursorPosition;
+    WriteText(console, "設定しました。\nport A");
+    wchar_t shown[7] = {};
+    DWORD read = 0;
+    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown, 7, start, &read));
+    EXPECT_EQ(std::wstring(shown, read), L"設定しました。");
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+    EXPECT_EQ(info.dwCursorPosition.Y, start.Y + 1);
+    std::fclose(console);
+    FreeConsole();
+}
+
+TEST(SystemMessages, AreTheSystemsTextWithoutItsLineEnd) {
+    const std::string text = SystemMessage(ERROR_FILE_NOT_FOUND);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.back(), ' ');
+    EXPECT_NE(SystemMessage(ERROR_ACCESS_DENIED), text);
+    // A code the system has no text for has no description.
+    EXPECT_EQ(SystemMessage(0x2FFFFFFF), "");
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#pragma once
+
+// The cases of the real tq73ctl that run alike on Linux (in a umockdev testbed) and on Windows (tq73ctl.exe under
+// Wine): each against one of the simulated TQ-73s of tests/link/simulators.cmake, which the enumeration finds as
+// the one USB serial port, with port B at 38400,7,E,2,H and Xon/Xoff 01,7F so that a mix-up of the ports shows.
+// Where the systems differ the texts hold a placeholder, which each system's test fills in (Filled):
+//   {port}           the system's name of the simulator's port (ttyACM0, COM19)
+//   {path}           another way to name it (/dev/ttyACM0, \\.\COM19)
+//   {missing}        a port that does not exist
+//   {missing-error}  the system's description of its error code 2, with which opening that port fails
+
+#include "text/messages.h"
+
+#include <string>
+#include <vector>
+
+struct Tq73ctlCase {
+    const char* name;
+    const char* simulator;
+    std::vector<std::string> args;
+    int status;
+    // Texts that standard output and standard error must hold, with LF line ends.
+    std::vector<std::string> out;
+    std::vector<std::string> err;
+    // The commands the device receives, in order.
+    std::vector<std::string> commands;
+};
+
+struct SystemNames {
+    std::string port;
+    std::string path;
+    std::string missing;
+    std::string missingError;
+};
+
+inline std::string Filled(std::string text, const SystemNames& names) {
+    const std::pair<std::string, const std::string*> fills[] = {{"{port}", &names.port},
+                                                                {"{path}", &names.path},
+                                                                {"{missing}", &names.missing},
+                                                                {"{missing-error}", &names.missingError}};
+    for (const auto& [placeholder, value] : fills) {
+        for (std::size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value->size())) {
+            text.replace(at, placeholder.size(), *value);
+        }
+    }
+    return text;
+}
+
+inline std::vector<std::string> Filled(std::vector<std::string> texts, const SystemNames& names) {
+    for (std::string& text : texts) {
+        text = Filled(std::move(text), names);
+    }
+    return texts;
+}
+
+namespace tq73ctl_cases {
+
+using Strings = std::vector<std::string>;
+
+inline const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
+
+inline Strings Then(Strings commands, const Strings& more) {
+    commands.insert(commands.end(), more.begin(), more.end());
+    return commands;
+}
+
+} // namespace tq73ctl_cases
+
+inline const std::vector<Tq73ctlCase> kTq73ctlCases = [] {
+    using namespace tq73ctl_cases;
+    return std::vector<Tq73ctlCase>{
+        {"List", "Tq73ctl", {"list"}, 0, {"* {port}  TQ-73 USB Serial Device ({port})\n"}, {}, {}},
+        {"ListJson", "Tq73ctl", {"list", "--json"}, 0, {R"("port": "{port}")", R"("preferred": true)"}, {}, {}},
+        {"Get",
+         "Tq73ctl",
+         {"get"},
+         0,
+         {"port      {port}\n", "Firmware Version 1.23", "TQ73-0001",
+          "port A 9600     8     N       1     N     11   13    0.00 %\n",
+          "port B 38400    7     E       2     H     01   7F    0.00 %\n"},
+         {},
+         kLoad},
+        {"GetByPath", "Tq73ctl", {"get", "-p", "{path}", "--json"}, 0, {R"("hardwareId": "TQ73-0001")"}, {}, kLoad},
+        {"Trace", "Tq73ctl", {"get", "--trace"}, 0, {}, {"> GINF\n< OKTQ-73,TQ73-0001,123\\r\n> GBRTA\n"}, kLoad},
+        {"Set",
+         "Tq73ctl",
+         {"set", "a.rate=38400", "b.parity=O", "a.xon=a"},
+         0,
+         {std::string(msg::kSettingsApplied) + "\n", "port A  bps (0.00 %)"},
+         {},
+         Then(kLoad, {"SBRTA,38400,8,N,1,N", "SBRTB,38400,7,O,2,H", "SXCHA,0A,13", "SXCHB,01,7F"})},
+        {"SetRateOutOfRangeSendsNothing",
+         "Tq73ctl",
+         {"set", "a.rate=100"},
+         8,
+         {},
+         {"a.rate: 通信速度は 200 - 1000000 の範囲で設定してください。\n"},
+         {}},
+        {"SetWrongCodeSendsNothing", "Tq73ctl", {"set", "b.flow=X"}, 8, {}, {"b.flow takes N, H or S"}, {}},
+        {"SetSevenNoneOneWritesNothing", "Tq73ctl", {"set", "a.data=7"}, 8, {}, {msg::kSevenNoneOneRefused}, kLoad},
+        {"SetBadWordIsUsage", "Tq73ctl", {"set", "a.speed=1"}, 2, {}, {"a.speed=1"}, {}},
+        {"SetFailsHalfWay",
+         "Tq73ctlHalfWay",
+         {"set", "a.rate=19200"},
+         6,
+         {},
+         {"code: 8", "accepted SBRTA, SBRTB and no more"},
+         Then(kLoad, {"SBRTA,19200,8,N,1,N", "SBRTB,38400,7,E,2,H", "SXCHA,11,13"})},
+        {"Silent", "Silent", {"get"}, 6, {}, {msg::kNothingReceived}, {"GINF"}},
+        {"AnotherModel", "Tq73ctlOtherModel", {"get"}, 7, {}, {msg::kUnsupportedDevice}, {"GINF"}},
+        {"NoSuchPort",
+         "Tq73ctl",
+         {"get", "-p", "{missing}"},
+         5,
+         {},
+         {"tq73ctl: 指定のCOMポートに接続できませんでした。\ncode: 2\ntq73ctl: {missing-error}\n"},
+         {}},
+        {"NoCommand", "Tq73ctl", {"--trace"}, 2, {}, {"tq73ctl --help"}, {}},
+    };
+}();

@@ -1,0 +1,225 @@
+// The real tq73ctl.exe under Wine, with its output in pipes, against the simulators behind COM ports: the cases
+// of tq73ctl_cases.h, as on Linux, and what only Windows has.
+#include "link/device_link.h"
+#include "tests/cli/tq73ctl_cases.h"
+#include "tests/link/simulator_port.h"
+#include "tests/ports/registered_devices_win.h"
+#include "tests/support/recording_reporter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+// GoogleTest's matchers are not in the Windows build.
+#define EXPECT_HOLDS(text, part)                                                                                       \
+    EXPECT_NE((text).find(part), std::string::npos) << "missing: " << (part) << "\nin: " << (text)
+
+std::wstring Wide(std::string_view text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+// A Linux path as Wine's drive Z: reaches it.
+std::string WinePath(std::string path) {
+    for (char& c : path) {
+        c = c == '/' ? '\\' : c;
+    }
+    return "Z:" + path;
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Everything until the writer closes its end.
+void ReadAll(HANDLE pipe, std::string& text) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        text.append(buffer, got);
+    }
+}
+
+// Runs tq73ctl.exe with its standard output and error in pipes, as a script would.
+Outcome RunTq73ctl(const std::vector<std::string>& args) {
+    std::wstring line = L"\"" + Wide(WinePath(TQ73CTL_PATH)) + L"\"";
+    for (const std::string& arg : args) {
+        line += L" \"" + Wide(arg) + L"\"";
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+    Outcome outcome;
+    if (!CreatePipe(&outRead, &outWrite, &inherit, 0) || !CreatePipe(&errRead, &errWrite, &inherit, 0)) {
+        ADD_FAILURE() << "no pipes: " << GetLastError();
+        return outcome;
+    }
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION process{};
+    const bool started =
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (started) {
+        std::thread errors([&] { ReadAll(errRead, outcome.err); });
+        ReadAll(outRead, outcome.out);
+        errors.join();
+        if (WaitForSingleObject(process.hProcess, 20'000) == WAIT_OBJECT_0) {
+            DWORD status = 0;
+            GetExitCodeProcess(process.hProcess, &status);
+            outcome.status = static_cast<int>(status);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    } else {
+        ADD_FAILURE() << "tq73ctl.exe did not start: " << GetLastError();
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return outcome;
+}
+
+// Windows text: every line ends with CR LF. The text with its line ends as the cases write them (LF), after
+// checking that no LF comes alone.
+std::string LinesOf(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "an LF without its CR at " << i << " of: " << text;
+        }
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        lines += text[i];
+    }
+    return lines;
+}
+
+// The system's description of a code, as the user's Windows gives it.
+std::string SystemDescription(DWORD code) {
+    wchar_t text[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, 512, nullptr);
+    std::wstring description(text, length);
+    description.erase(description.find_last_not_of(L"\r\n ") + 1);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, description.data(), static_cast<int>(description.size()), nullptr,
+                                         0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, description.data(), static_cast<int>(description.size()), utf8.data(), size,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+// What a simulator received after the object was made, from its transcript (tests/wine/serve-simulators).
+class ReceivedSince {
+public:
+    explicit ReceivedSince(const std::string& port) {
+        const char* logs = std::getenv("TQ73_SIMULATOR_LOGS");
+        if (logs == nullptr) {
+            ADD_FAILURE() << "TQ73_SIMULATOR_LOGS is not set: the simulators are served by ctest's fixture";
+            return;
+        }
+        std::string name = port;
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        m_path = WinePath(std::string(logs) + "/" + name + ".log");
+        m_start = Text().size();
+    }
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> commands;
+        const std::string text = Text().substr(m_start);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find('\n', at);
+            const std::string line = text.substr(at, end - at);
+            if (line.starts_with("> ")) {
+                commands.push_back(line.substr(2));
+            }
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+        return commands;
+    }
+
+private:
+    std::string Text() const {
+        std::ifstream file(m_path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
+    std::string m_path;
+    std::size_t m_start = 0;
+};
+
+// The settings every case starts from, written to the simulator, which keeps what earlier tests wrote. A
+// simulator that refuses or ignores them is left as it is.
+void Arrange(const std::string& port) {
+    RecordingReporter reporter;
+    DeviceLink link{reporter};
+    ASSERT_EQ(link.OpenPort(port), kResultOk) << port;
+    for (const char* command : {"SBRTA,9600,8,N,1,N", "SXCHA,11,13", "SBRTB,38400,7,E,2,H", "SXCHB,01,7F"}) {
+        ReplyBuffer reply{};
+        link.SendCommand(reply, command);
+    }
+}
+
+class Commands : public testing::TestWithParam<Tq73ctlCase> {};
+
+TEST_P(Commands, EndWithTheirStatusOutputAndWire) {
+    const Tq73ctlCase& c = GetParam();
+    const SimulatorPort simulator(c.simulator);
+    ASSERT_FALSE(simulator.Port().empty());
+    const std::string port = simulator.Port();
+    RegisteredDevices devices(L"VID_7173&PID_0073");
+    const std::wstring label = L"TQ-73 USB Serial Device (" + Wide(port) + L")";
+    devices.Add({{L"USB Serial Device", label.c_str()}});
+    if (c.simulator != std::string_view("Silent")) {
+        Arrange(port);
+    }
+    const ReceivedSince received(port);
+    const SystemNames names = {port, "\\\\.\\" + port, "COM99", SystemDescription(ERROR_FILE_NOT_FOUND)};
+
+    const Outcome run = RunTq73ctl(Filled(c.args, names));
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const std::string out = LinesOf(run.out);
+    const std::string err = LinesOf(run.err);
+    for (const std::string& text : Filled(c.out, names)) {
+        EXPECT_HOLDS(out, text);
+    }
+    for (const std::string& text : Filled(c.err, names)) {
+        EXPECT_HOLDS(err, text);
+    }
+    EXPECT_EQ(received.Commands(), c.commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Commands, testing::ValuesIn(kTq73ctlCases),
+                         [](const testing::TestParamInfo<Tq73ctlCase>& info) { return info.param.name; });
+
+// Windows names a port by its COM number in any case, or by its device path; a Linux path names none.
+TEST(Tq73ctlPortNames, PickThePortOrAreRefusedBeforeAnythingIsOpened) {
+    const SimulatorPort simulator("Tq73ctl");
+    const std::string number = simulator.Port().substr(3);
+    for (const std::string& name : {"com" + number, "\\\\.\\Com" + number}) {
+        const Outcome run = RunTq73ctl({"get", "-p", name});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_HOLDS(run.out, "port      COM" + number + "\r\n") << name;
+    }
+    const Outcome refused = RunTq73ctl({"get", "-p", "/dev/ttyS0"});
+    EXPECT_EQ(refused.status, 5);
+    EXPECT_HOLDS(refused.err, "'/dev/ttyS0' is no COM port: name it as COM5 or \\\\.\\COM5\r\n");
+}
+
+} // namespace
