@@ -5,7 +5,7 @@
 #include "sim/pseudo_terminal.h"
 #include "sim/server.h"
 #include "testbed/testbed.h"
-#include "tests/support/child_program.h"
+#include "tests/cli/tq73ctl_run.h"
 #include "tests/support/commands_received.h"
 #include "text/messages.h"
 
@@ -29,37 +29,6 @@ Strings Then(Strings commands, const Strings& more) {
     commands.insert(commands.end(), more.begin(), more.end());
     return commands;
 }
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTq73ctl(const std::vector<std::string>& args) {
-    ChildProgram program(TQ73CTL_PATH, args);
-    const int status = program.Wait(std::chrono::seconds(20));
-    return {status, program.Output(), program.ErrorOutput()};
-}
-
-// A file that goes when the test does.
-class TempFile {
-public:
-    explicit TempFile(const std::string& text) {
-        char name[] = "/tmp/tq73ctl-test-XXXXXX";
-        const int fd = mkstemp(name);
-        m_path = name;
-        if (fd >= 0) {
-            close(fd);
-        }
-        std::ofstream(m_path, std::ios::binary) << text;
-    }
-    ~TempFile() { std::remove(m_path.c_str()); }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 class Tq73ctl : public testing::Test {
 protected:
