@@ -1,13 +1,15 @@
 #include "cli/commands.h"
 
+#include "cli/apply_to_all.h"
 #include "cli/cli_reporter.h"
 #include "cli/configuration.h"
+#include "cli/list_probed.h"
 #include "cli/output.h"
 #include "cli/port_choice.h"
 #include "cli/port_name.h"
 #include "cli/setting.h"
 #include "cli/tracing_serial_port.h"
-#include "device/apply_to_device.h"
+#include "cli/write_settings.h"
 #include "device/load_device.h"
 #include "text/messages.h"
 
@@ -19,8 +21,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr const char* kWriteCommands[] = {"SBRTA", "SBRTB", "SXCHA", "SXCHB"};
 
 void Say(const std::string& text) {
     Print(stderr, "tq73ctl: %s\n", text.c_str());
@@ -87,6 +87,9 @@ ExitStatus OpenAndLoad(const Options& options, const PortEnumeration& enumerate,
 }
 
 ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
+    if (options.probe) {
+        return ListProbed(options, enumerate);
+    }
     PortTable table;
     enumerate(table);
     const std::vector<const PortEntry*> preferred = PreferredPorts(table);
@@ -160,50 +163,30 @@ bool CheckAlone(const Setting& setting) {
     return true;
 }
 
-std::string Accepted(int count) {
-    std::string names;
-    for (int i = 0; i < count; ++i) {
-        names += (i == 0 ? "" : ", ") + std::string(kWriteCommands[i]);
-    }
-    return count == 0 ? "the device accepted none of the four commands"
-                      : "the device accepted " + names + " and no more: the rest of its settings are as they were";
-}
-
 ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const std::vector<Setting>& settings) {
     for (const Setting& setting : settings) {
         if (!CheckAlone(setting)) {
             return ExitStatus::ValueRefused;
         }
     }
+    if (options.all) {
+        return ApplyToAll(options, enumerate, settings);
+    }
     Connection connection(options);
     DeviceState state;
     if (const ExitStatus status = OpenAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
         return status;
     }
-    std::array<PanelInput, 2> panels = InputFromDevice(state.lines, state.characters);
-    if (const std::vector<std::string> unshowable = UnshowableSettings(panels, settings); !unshowable.empty()) {
-        Say("the device reports " + unshowable.front() + " with a code that cannot be written back; name it, as in " +
-            unshowable.front() + "=...");
-        return ExitStatus::ValueRefused;
-    }
-    // Every code was checked before the port was opened, so none is refused here.
-    for (const Setting& setting : settings) {
-        std::string error;
-        ApplySetting(panels, setting, error);
-    }
-    const ApplyPlan plan = PlanApply(panels);
-    if (plan.Refused()) {
-        connection.reporter.Show({Report::Kind::RefusedValue, 0, plan.refusal});
-        return ExitStatus::ValueRefused;
-    }
-    AppliedSettings applied;
-    if (Failed(ApplyToDevice(connection.link, connection.reporter, plan.commands, applied))) {
-        Say(Accepted(applied.accepted));
+    const WriteOutcome written = WriteSettings(connection.link, connection.reporter, state, settings);
+    if (Failed(written.result)) {
+        if (!written.accepted.empty()) {
+            Say(written.accepted);
+        }
         return connection.reporter.status();
     }
     Print(stdout, "%s\n", msg::kSettingsApplied);
     for (int panel = 0; panel < 2; ++panel) {
-        Print(stdout, "port %c  %s\n", panel == 0 ? 'A' : 'B', RateInfoText(applied.rateErrors[panel]).c_str());
+        Print(stdout, "port %c  %s\n", panel == 0 ? 'A' : 'B', RateInfoText(written.applied.rateErrors[panel]).c_str());
     }
     return ExitStatus::Ok;
 }

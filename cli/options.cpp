@@ -16,13 +16,31 @@ constexpr CommandName kCommands[] = {{"list", Options::Command::List},
                                      {"set", Options::Command::Set},
                                      {"apply", Options::Command::Apply}};
 
-// Which options each command takes.
-bool TakesPort(Options::Command command) {
-    return command != Options::Command::List;
+bool TakesJson(const Options& options) {
+    return options.command == Options::Command::List || options.command == Options::Command::Get || options.all;
 }
 
-bool TakesJson(Options::Command command) {
-    return command == Options::Command::List || command == Options::Command::Get;
+// Why the options do not go with the command; empty when they do.
+std::string CheckOptions(const Options& options) {
+    if (options.port && options.command == Options::Command::List) {
+        return "list takes no PORT";
+    }
+    if (options.probe && options.command != Options::Command::List) {
+        return "--probe goes with list";
+    }
+    if (options.all && options.command != Options::Command::Apply) {
+        return "--all goes with apply";
+    }
+    if (options.all && options.port) {
+        return "apply --all takes no PORT: it writes to every TQ-73 found";
+    }
+    if (options.allPorts && !options.probe && !options.all) {
+        return "--all-ports goes with list --probe and apply --all";
+    }
+    if (options.json && !TakesJson(options)) {
+        return "--json goes with list, get and apply --all";
+    }
+    return "";
 }
 
 std::string CheckArguments(const Options& options) {
@@ -59,6 +77,12 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
             options.trace = true;
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--probe") {
+            options.probe = true;
+        } else if (arg == "--all") {
+            options.all = true;
+        } else if (arg == "--all-ports") {
+            options.allPorts = true;
         } else if (arg == "-p" || arg == "--port") {
             if (i + 1 >= args.size() || std::string_view(args[i + 1]).empty()) {
                 return {{}, std::string(arg) + " needs a PORT"};
@@ -85,37 +109,42 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
     if (!commandSeen) {
         return {{}, "give a command: list, get, set or apply"};
     }
-    if (options.port && !TakesPort(options.command)) {
-        parsed.error = "list takes no PORT";
-    } else if (options.json && !TakesJson(options.command)) {
-        parsed.error = "--json goes with list and get";
-    } else {
+    parsed.error = CheckOptions(options);
+    if (parsed.error.empty()) {
         parsed.error = CheckArguments(options);
     }
     return parsed;
 }
 
 std::string HelpText() {
-    return R"(Usage: tq73ctl list [--json]
+    return R"(Usage: tq73ctl list [--probe [--all-ports]] [--json]
        tq73ctl get [-p PORT] [--json]
        tq73ctl set [-p PORT] SETTING...
        tq73ctl apply [-p PORT] FILE
+       tq73ctl apply --all [--all-ports] [--json] FILE
 Configures the TQ-73 serial interface device from the command line, with the checks of the TQ-73set window.
 
 Commands:
-  list           the serial ports as the window lists them; * marks the one it prefers
+  list           the serial ports as the window lists them; * marks the one it prefers. With --probe, also
+                 what answers on each port with USB in its label: a TQ-73 (firmware, hardware id) or why
+                 not, and the names that stay with the device (USB serial number, /dev/serial/by-id/ link).
+                 Probing writes GINF to each port it asks, one port after another
   get            identify the device and show both ports' settings and rate figures; with --json, as a
                  configuration file that apply takes
   set            load the device, change the named settings, check all of them as the window does, and write
                  the four settings commands in the window's order
   apply          the same with the settings a configuration file names; what it does not name keeps the
-                 device's value
+                 device's value. With --all, to every TQ-73 found, one after another: GINF goes to each
+                 port with USB in its label, the settings only to the TQ-73s; one line per port
 
 Options:
   -p, --port PORT  the port: )" +
            std::string(PortNameHelp()) + R"(. Without it,
                    the first port whose label has USB; set and apply then need it when there is more than one
-  --json           list and get write JSON
+  --probe          list: ask the ports for GINF (this writes to them)
+  --all            apply: to every TQ-73 found
+  --all-ports      list --probe and apply --all: ask every port, not only those with USB in the label
+  --json           list, get and apply --all write JSON
   --trace          every line sent and received, on standard error
   -h, --help       show this help
   --version        show the version
@@ -133,5 +162,7 @@ Exit status:
   6  the device did not answer, or answered with an error
   7  the device is not a TQ-73, or its answer lacks what it must carry
   8  a value was refused; nothing was written
+With apply --all, the highest status of the TQ-73s and of the ports that could not be opened: 0 when every
+TQ-73 found was set; 4 when there was none. Ports without a TQ-73 are skipped and do not count.
 )";
 }

@@ -11,6 +11,12 @@ struct Options {
     Command command = Command::Help;
     bool json = false;
     bool trace = false;
+    // list: ask the ports for GINF.
+    bool probe = false;
+    // apply: to every TQ-73 found.
+    bool all = false;
+    // list --probe, apply --all: ask every port, not only those the window would prefer.
+    bool allPorts = false;
     std::optional<std::string> port{};
     // set: the SETTING words; apply: the FILE.
     std::vector<std::string> arguments{};

@@ -28,11 +28,7 @@ Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& iden
     return kResultOk;
 }
 
-Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& listener, DeviceIdentity& identity) {
-    DeviceIdentity found;
-    if (Failed(IdentifyDevice(link, reporter, found))) {
-        return kResultFail;
-    }
+Result LoadSettings(DeviceLink& link, Reporter& reporter, const LoadListener& listener) {
     const CodePage codePage = SystemCodePage();
     for (int panel = 0; panel < 2; ++panel) {
         ReplyBuffer reply{};
@@ -53,6 +49,14 @@ Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& list
             return Unsupported(reporter);
         }
         listener.flowCharacters(panel, *characters);
+    }
+    return kResultOk;
+}
+
+Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& listener, DeviceIdentity& identity) {
+    DeviceIdentity found;
+    if (Failed(IdentifyDevice(link, reporter, found)) || Failed(LoadSettings(link, reporter, listener))) {
+        return kResultFail;
     }
     identity = std::move(found);
     return kResultOk;

@@ -24,6 +24,10 @@ struct LoadListener {
 // GINF, checked to be a TQ-73. A failure has been shown through the reporter.
 Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& identity);
 
-// The whole load: GINF, then GBRTA, GXCHA, GBRTB, GXCHB, up to the first failure, which has been shown through
+// The settings of both ports, GBRTA, GXCHA, GBRTB, GXCHB, up to the first failure, which has been shown through
 // the reporter. A reply without the fields it must carry is an unsupported device.
+Result LoadSettings(DeviceLink& link, Reporter& reporter, const LoadListener& listener);
+
+// The whole load: GINF, then the settings of both ports, up to the first failure, which has been shown through
+// the reporter.
 Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& listener, DeviceIdentity& identity);

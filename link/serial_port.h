@@ -32,3 +32,6 @@ public:
 };
 
 std::unique_ptr<SerialPort> CreateSerialPort();
+
+// True when Open failed with this code because another program holds the port.
+bool HeldByAnother(int openError);

@@ -27,6 +27,11 @@ std::unique_ptr<SerialPort> CreateSerialPort() {
     return std::make_unique<SerialPortUnix>();
 }
 
+// flock refuses a port another program locked; the kernel refuses to open one in exclusive mode.
+bool HeldByAnother(int openError) {
+    return openError == EWOULDBLOCK || openError == EBUSY;
+}
+
 SerialPortUnix::~SerialPortUnix() {
     Close();
 }

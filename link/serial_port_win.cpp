@@ -4,6 +4,11 @@ std::unique_ptr<SerialPort> CreateSerialPort() {
     return std::make_unique<SerialPortWin>();
 }
 
+// A COM port opens for one handle at a time; a second open is refused access.
+bool HeldByAnother(int openError) {
+    return openError == ERROR_ACCESS_DENIED || openError == ERROR_SHARING_VIOLATION;
+}
+
 SerialPortWin::~SerialPortWin() {
     Close();
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,17 @@ std::string ParentsFirst(std::string_view description) {
         }
     }
     return sorted;
+}
+
+// The values of the lines that start with `key`, such as "N: " or "E: DEVLINKS=".
+std::vector<std::string> Values(std::string_view description, std::string_view key) {
+    std::vector<std::string> values;
+    for (const std::string_view line : Lines(description)) {
+        if (line.starts_with(key)) {
+            values.emplace_back(line.substr(key.size()));
+        }
+    }
+    return values;
 }
 
 std::string WithoutNodes(std::string_view description) {
@@ -135,6 +147,40 @@ bool Testbed::Add(const std::string& description) {
         g_error_free(error);
         return false;
     }
+    // A program started from this process must not inherit a master: while any copy of it is open, the node
+    // never hangs up.
+    for (const std::string& node : Values(description, "N: ")) {
+        const int master = MasterFd(node);
+        if (master < 0 || fcntl(master, F_SETFD, fcntl(master, F_GETFD) | FD_CLOEXEC) != 0) {
+            return false;
+        }
+    }
+    return MakeLinks(description);
+}
+
+// udev's links are relative to their own folder, so they lead to the testbed's node as to the system's.
+bool Testbed::MakeLinks(std::string_view description) const {
+    const std::vector<std::string> nodes = Values(description, "E: DEVNAME=");
+    for (const std::string& devlinks : Values(description, "E: DEVLINKS=")) {
+        if (nodes.size() != 1) {
+            std::cerr << "Testbed: DEVLINKS need the one DEVNAME they lead to\n";
+            return false;
+        }
+        const std::string& node = nodes.front();
+        std::istringstream links(devlinks);
+        for (std::string link; links >> link;) {
+            const std::filesystem::path path = m_rootDir + link;
+            std::error_code failure;
+            std::filesystem::create_directories(path.parent_path(), failure);
+            std::filesystem::remove(path, failure);
+            if (symlink(
+                    std::filesystem::path(node).lexically_relative(std::filesystem::path(link).parent_path()).c_str(),
+                    path.c_str()) != 0) {
+                std::cerr << "Testbed: cannot link " << link << '\n';
+                return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -145,13 +191,7 @@ bool Testbed::Plug(FakeDevice device) {
     }
     const int master = MasterFd(device);
     if (master < 0) {
-        if (!Add(std::string(record.description))) {
-            return false;
-        }
-        // A program started from this process must not inherit the master: while any copy of it is open,
-        // the node never hangs up.
-        const int created = MasterFd(device);
-        return created >= 0 && fcntl(created, F_SETFD, fcntl(created, F_GETFD) | FD_CLOEXEC) == 0;
+        return Add(std::string(record.description));
     }
     // umockdev cannot give a node a second pseudo-terminal, so the device comes back on the one it had.
     char terminal[64];
@@ -199,7 +239,11 @@ bool Testbed::GiveNodeToGroup(FakeDevice device, gid_t group) {
 }
 
 int Testbed::MasterFd(FakeDevice device) const {
-    return umockdev_testbed_get_dev_fd(m_testbed, ("/dev/" + std::string(RecordOf(device).node)).c_str());
+    return MasterFd(std::string(RecordOf(device).node));
+}
+
+int Testbed::MasterFd(const std::string& node) const {
+    return umockdev_testbed_get_dev_fd(m_testbed, ("/dev/" + node).c_str());
 }
 
 bool Testbed::IsPlugged(const FakeDeviceRecord& record) const {

@@ -3,6 +3,7 @@
 #include "testbed/fake_device.h"
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 struct _UMockdevTestbed;
@@ -23,8 +24,9 @@ public:
 
     // Adds devices written in umockdev-record's format, each parent before its children whatever their order
     // in the description; each announces itself with an "add" event, as a device that is plugged in does. A
-    // node ("N:" line) can be given once in a testbed's life. False, with the reason on stderr, when the
-    // description is invalid.
+    // node ("N:" line) can be given once in a testbed's life; its master is not inherited by child processes.
+    // The links a device's DEVLINKS property names are made, as udev makes them. False, with the reason on
+    // stderr, when the description is invalid.
     bool Add(const std::string& description);
     // Plugs the device in, announced by "add" events; a device plugged in again starts with nothing on its
     // line, as a new device does. False when it, or another device in its place, is plugged in already.
@@ -43,9 +45,12 @@ public:
     // umockdev keeps it open for the testbed's whole life, across unplugging and plugging in again: never
     // close it. It is not inherited by child processes.
     int MasterFd(FakeDevice device) const;
+    // The same for a node added by Add, by its name under /dev/.
+    int MasterFd(const std::string& node) const;
 
 private:
     bool IsPlugged(const FakeDeviceRecord& record) const;
+    bool MakeLinks(std::string_view description) const;
 
     _UMockdevTestbed* m_testbed;
     std::string m_rootDir;

@@ -9,8 +9,8 @@
 #include "simulators.h"
 #include "testbed/testbed.h"
 #include "tests/cli/tq73ctl_cases.h"
+#include "tests/cli/tq73ctl_run.h"
 #include "tests/link/simulator_port.h"
-#include "tests/support/child_program.h"
 #include "tests/support/commands_received.h"
 
 #include <gmock/gmock.h>
@@ -24,37 +24,6 @@
 namespace {
 
 using testing::HasSubstr;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTq73ctl(const std::vector<std::string>& args) {
-    ChildProgram program(TQ73CTL_PATH, args);
-    const int status = program.Wait(std::chrono::seconds(20));
-    return {status, program.Output(), program.ErrorOutput()};
-}
-
-// A file that goes when the test does.
-class TempFile {
-public:
-    explicit TempFile(const std::string& text) {
-        char name[] = "/tmp/tq73ctl-test-XXXXXX";
-        const int fd = mkstemp(name);
-        m_path = name;
-        if (fd >= 0) {
-            close(fd);
-        }
-        std::ofstream(m_path, std::ios::binary) << text;
-    }
-    ~TempFile() { std::remove(m_path.c_str()); }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 class Tq73ctl : public testing::Test {
 protected:
@@ -216,8 +185,8 @@ TEST(Tq73ctlHelp, NamesEveryCommandOptionAndExitStatusOfTheManualPage) {
     for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
         page.erase(at, 1);
     }
-    for (const char* word :
-         {"list", "get", "set", "apply", "--json", "--trace", "--port", "--version", "rate", "parity", "xoff"}) {
+    for (const char* word : {"list", "get", "set", "apply", "--json", "--trace", "--port", "--version", "--probe",
+                             "--all-ports", "writes GINF", "rate", "parity", "xoff"}) {
         EXPECT_THAT(run.out, HasSubstr(word));
         EXPECT_THAT(page, HasSubstr(word));
     }

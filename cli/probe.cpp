@@ -1,0 +1,114 @@
+#include "cli/probe.h"
+
+#include "cli/port_choice.h"
+#include "cli/system_message.h"
+#include "cli/tracing_serial_port.h"
+#include "link/serial_port.h"
+#include "link/system_code_page.h"
+#include "protocol/fields.h"
+#include "protocol/identification.h"
+
+void KeepingReporter::Show(const Report& report) {
+    if (!m_failure) {
+        m_failure = report;
+    }
+}
+
+ProbeConnection::ProbeConnection(bool trace)
+    : link(reporter, trace ? std::make_unique<TracingSerialPort>(CreateSerialPort(), stderr) : CreateSerialPort()) {}
+
+std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts) {
+    if (!allPorts) {
+        return PreferredPorts(table);
+    }
+    std::vector<const PortEntry*> ports;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        ports.push_back(table.At(i));
+    }
+    return ports;
+}
+
+std::string OneLine(const Report& report) {
+    std::string text = report.text;
+    for (char& c : text) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    if (!report.systemCode) {
+        return text;
+    }
+    const std::string description = SystemMessage(report.code);
+    return description.empty() ? text : text + " (" + description + ")";
+}
+
+Probe ProbePort(DeviceLink& link, const KeepingReporter& reporter, const std::string& port) {
+    Probe probe;
+    if (Failed(link.OpenPort(port))) {
+        const Report& failure = *reporter.failure();
+        probe.kind = HeldByAnother(failure.code) ? Probe::Kind::InUse : Probe::Kind::CannotOpen;
+        probe.message = OneLine(failure);
+        return probe;
+    }
+    ReplyBuffer reply{};
+    if (Failed(link.SendCommand(reply, "GINF"))) {
+        link.ClosePort();
+        const Report& failure = *reporter.failure();
+        probe.kind = failure.kind == Report::Kind::TimedOut ? Probe::Kind::NoAnswer : Probe::Kind::Failed;
+        probe.message = OneLine(failure);
+        return probe;
+    }
+    const CodePage codePage = SystemCodePage();
+    const FieldList fields = SplitFields(Payload(reply), codePage);
+    probe.model = fields.front();
+    probe.hardwareId = fields.size() > 1 ? fields[1] : "";
+    Identification id = CheckIdentification(Payload(reply), codePage);
+    if (id.status != Identification::Status::Supported) {
+        link.ClosePort();
+        probe.kind = Probe::Kind::OtherModel;
+        if (id.status == Identification::Status::TooFewFields) {
+            probe.message = "its answer has no firmware field";
+        }
+        return probe;
+    }
+    probe.kind = Probe::Kind::Tq73;
+    probe.firmware = std::move(id.firmwareText);
+    return probe;
+}
+
+std::string_view KindName(Probe::Kind kind) {
+    switch (kind) {
+    case Probe::Kind::Tq73:
+        return "tq73";
+    case Probe::Kind::OtherModel:
+        return "other-model";
+    case Probe::Kind::NoAnswer:
+        return "no-answer";
+    case Probe::Kind::Failed:
+        return "failed";
+    case Probe::Kind::InUse:
+        return "in-use";
+    case Probe::Kind::CannotOpen:
+        break;
+    }
+    return "cannot-open";
+}
+
+std::string Describe(const Probe& probe) {
+    switch (probe.kind) {
+    case Probe::Kind::Tq73:
+        return std::string(kModelName) + ", " + probe.firmware + ", " + probe.hardwareId;
+    case Probe::Kind::OtherModel:
+        return "not a TQ-73: it answers as \"" + probe.model + "\"" +
+               (probe.message.empty() ? "" : ", " + probe.message);
+    case Probe::Kind::NoAnswer:
+        return "no answer: " + probe.message;
+    case Probe::Kind::Failed:
+        return "no TQ-73 answer: " + probe.message;
+    case Probe::Kind::InUse:
+        return "in use by another program: " + probe.message;
+    case Probe::Kind::CannotOpen:
+        break;
+    }
+    return "cannot be opened: " + probe.message;
+}

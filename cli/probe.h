@@ -1,0 +1,63 @@
+#pragma once
+
+#include "cli/exit_status.h"
+#include "link/device_link.h"
+#include "link/reporter.h"
+#include "ports/port_table.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Keeps the first failure the link reports instead of showing it, so that a port's failure ends up on that
+// port's line of a report about many.
+class KeepingReporter : public Reporter {
+public:
+    void Show(const Report& report) override;
+    const std::optional<Report>& failure() const { return m_failure; }
+
+private:
+    std::optional<Report> m_failure;
+};
+
+// A link for one port, its failures kept, traced when asked.
+struct ProbeConnection {
+    explicit ProbeConnection(bool trace);
+    KeepingReporter reporter;
+    DeviceLink link;
+};
+
+// What a port said to GINF.
+struct Probe {
+    enum class Kind {
+        Tq73,       // a TQ-73: it is left open for what comes next
+        OtherModel, // it answered GINF, but not as a TQ-73 does
+        NoAnswer,   // nothing came in time
+        Failed,     // it answered with an error, or reading or writing failed
+        InUse,      // another program holds the port
+        CannotOpen, // the port cannot be opened for another reason
+    };
+    Kind kind = Kind::CannotOpen;
+    std::string model;      // GINF's field 0, when it answered OK
+    std::string hardwareId; // GINF's field 1, as it came
+    std::string firmware;   // a TQ-73's "Firmware Version 1.23"
+    // What went wrong, on one line; empty for a TQ-73 and for a device of another model.
+    std::string message;
+};
+
+// The ports a probe asks: those the window would prefer, or all.
+std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts);
+
+// Opens the port and asks GINF. The port stays open only when a TQ-73 answered; its failures are kept by
+// `reporter`, which must be the link's.
+Probe ProbePort(DeviceLink& link, const KeepingReporter& reporter, const std::string& port);
+
+// "tq73", "other-model", "no-answer", "failed", "in-use", "cannot-open": for JSON.
+std::string_view KindName(Probe::Kind kind);
+
+// What the probe found, for a person: "TQ-73, Firmware Version 1.23, TQ73-0001", "no answer: ...".
+std::string Describe(const Probe& probe);
+
+// A report on one line: its text, with the system's description of a system code.
+std::string OneLine(const Report& report);

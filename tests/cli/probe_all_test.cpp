@@ -1,0 +1,209 @@
+// tq73ctl with many devices at once, in a umockdev testbed with several USB devices, each with its serial
+// number and /dev/serial/by-id/ link, and a simulator behind each: three TQ-73s, a TQ-74 and a silent port.
+// An on-board serial port has no USB in its label, so only --all-ports asks it.
+
+#include "sim/device.h"
+#include "sim/server.h"
+#include "testbed/testbed.h"
+#include "tests/cli/tq73ctl_run.h"
+#include "tests/support/commands_received.h"
+#include "tests/support/port_holder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using json = nlohmann::json;
+using testing::HasSubstr;
+using Strings = std::vector<std::string>;
+
+struct Unit {
+    std::string node;
+    std::string serial;
+    std::string usbModel;
+    tq73sim::Identity identity;
+    tq73sim::Faults faults;
+
+    std::string ById() const { return "/dev/serial/by-id/usb-Tokyo_" + usbModel + "_" + serial + "-if00"; }
+};
+
+const std::array<Unit, 5> kUnits = {{
+    {"ttyACM1", "TQ73A0001", "TQ-73", {.hardwareId = "TQ73-0001"}, {}},
+    {"ttyACM2", "TQ73A0002", "TQ-73", {.hardwareId = "TQ73-0002", .firmwareVersion = 124}, {}},
+    {"ttyACM3", "TQ73A0003", "TQ-73", {.hardwareId = "TQ73-0003"}, {}},
+    {"ttyACM4", "TQ74A0001", "TQ-74", {.model = "TQ-74", .hardwareId = "TQ74-0001"}, {}},
+    {"ttyACM5", "SIL00001", "Serial_Adapter", {}, {.silent = true}},
+}};
+constexpr std::size_t kTq73s = 3;
+
+// A CDC-ACM device on USB port n, as umockdev-record writes it, with the properties udev's rules add.
+std::string Description(std::size_t n, const Unit& unit) {
+    const std::string usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-" + std::to_string(n);
+    return "P: " + usb + "/1-" + std::to_string(n) + ":1.0/tty/" + unit.node + "\nN: " + unit.node +
+           "\nE: DEVNAME=/dev/" + unit.node + "\nE: SUBSYSTEM=tty\nE: ID_BUS=usb\nE: ID_MODEL=" + unit.usbModel +
+           "\nE: ID_SERIAL_SHORT=" + unit.serial + "\nE: ID_USB_DRIVER=cdc_acm\nE: DEVLINKS=" + unit.ById() +
+           " /dev/serial/by-path/pci-0000:00:14.0-usb-0:" + std::to_string(n) +
+           ":1.0\nA: dev=166:" + std::to_string(n) + "\n\nP: " + usb + "/1-" + std::to_string(n) +
+           ":1.0\nE: DEVTYPE=usb_interface\nE: DRIVER=cdc_acm\nE: SUBSYSTEM=usb\n"
+           "L: driver=../../../../../../bus/usb/drivers/cdc_acm\n\nP: " +
+           usb +
+           "\nE: DEVTYPE=usb_device\nE: DRIVER=usb\nE: SUBSYSTEM=usb\nL: driver=../../../../../bus/usb/drivers/usb\n";
+}
+
+const std::string kConfiguration = R"({"format":"tq73ctl","version":1,"a":{"rate":"38400"},"b":{"parity":"E"}})";
+
+class ManyDevices : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Testbed::Active()) << "run under testbed/umockdev-run";
+        ASSERT_TRUE(testbed.Plug(FakeDevice::SerialPort));
+        for (std::size_t i = 0; i < kUnits.size(); ++i) {
+            ASSERT_TRUE(testbed.Add(Description(i + 1, kUnits[i])));
+            devices[i].SetIdentity(kUnits[i].identity);
+            devices[i].SetFaults(kUnits[i].faults);
+            servers[i].emplace(devices[i], testbed.MasterFd(kUnits[i].node));
+        }
+    }
+
+    Strings Received(std::size_t unit) const { return CommandsReceived(devices[unit].transcript()); }
+    bool IsSet(std::size_t unit) const {
+        return devices[unit].settings(tq73sim::Port::A).rate == 38400 &&
+               devices[unit].settings(tq73sim::Port::B).parity == 'E';
+    }
+
+    Testbed testbed;
+    std::array<tq73sim::Device, kUnits.size()> devices;
+    std::array<std::optional<tq73sim::Server>, kUnits.size()> servers;
+};
+
+const json* PortNamed(const json& ports, const std::string& port) {
+    for (const json& entry : ports) {
+        if (entry.at("port") == port) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// Each port that was asked is told apart by what answered, with the names that stay with its device; each
+// device heard GINF and nothing more.
+TEST_F(ManyDevices, ListProbeClassifiesEveryUsbPortAndLeavesTheOthersUnasked) {
+    for (const bool allPorts : {false, true}) {
+        Strings args = {"list", "--probe", "--json"};
+        if (allPorts) {
+            args.push_back("--all-ports");
+        }
+        const Outcome run = RunTq73ctl(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json ports = json::parse(run.out);
+        const std::array<std::string, kUnits.size()> results = {"tq73", "tq73", "tq73", "other-model", "no-answer"};
+        for (std::size_t i = 0; i < kUnits.size(); ++i) {
+            const json* entry = PortNamed(ports, kUnits[i].node);
+            ASSERT_NE(entry, nullptr) << kUnits[i].node;
+            EXPECT_EQ(entry->at("serialNumber"), kUnits[i].serial);
+            EXPECT_EQ(entry->at("lastingPort"), kUnits[i].ById());
+            const json& probe = entry->at("probe");
+            EXPECT_EQ(probe.at("result"), results[i]) << kUnits[i].node;
+            if (i < kTq73s) {
+                EXPECT_EQ(probe.at("hardwareId"), kUnits[i].identity.hardwareId);
+            }
+        }
+        EXPECT_EQ(PortNamed(ports, "ttyACM2")->at("probe").at("firmware"), "Firmware Version 1.24");
+        EXPECT_EQ(PortNamed(ports, "ttyACM4")->at("probe").at("model"), "TQ-74");
+        const json& serialPort = *PortNamed(ports, "ttyS0");
+        EXPECT_EQ(serialPort.at("probe").is_null(), !allPorts);
+        if (allPorts) {
+            EXPECT_EQ(serialPort.at("probe").at("result"), "no-answer");
+        }
+    }
+    for (std::size_t i = 0; i < kUnits.size(); ++i) {
+        EXPECT_EQ(Received(i), Strings({"GINF", "GINF"})) << kUnits[i].node;
+    }
+}
+
+TEST_F(ManyDevices, ListProbeTellsAPersonWhatIsWhere) {
+    const PortHolder holder("/dev/ttyACM3", PortHolder::How::Lock);
+    ASSERT_TRUE(holder.holds());
+    const Outcome run = RunTq73ctl({"list", "--probe"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+         {"TQ-73, Firmware Version 1.24, TQ73-0002\n",
+          "serial number TQ73A0002, /dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0002-if00\n", "in use by another program",
+          "not a TQ-73: it answers as \"TQ-74\"\n", "no answer: 受信できませんでした。\n", "not asked"}) {
+        EXPECT_THAT(run.out, HasSubstr(line));
+    }
+    EXPECT_TRUE(Received(2).empty());
+}
+
+// The by-id link follows the device, whatever node it has today.
+TEST_F(ManyDevices, ALastingPortReachesItsDevice) {
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        const Outcome run = RunTq73ctl({"get", "-p", kUnits[i].ById(), "--json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.out, HasSubstr("\"hardwareId\": \"" + kUnits[i].identity.hardwareId + "\""));
+        EXPECT_THAT(run.out, HasSubstr("\"port\": \"" + kUnits[i].node + "\""));
+    }
+}
+
+TEST_F(ManyDevices, ApplyAllSetsEveryTq73AndWritesNothingElse) {
+    const TempFile file(kConfiguration);
+    const Outcome run = RunTq73ctl({"apply", "--all", file.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"ttyACM1  TQ73A0001  set\n", "ttyACM2  TQ73A0002  set\n", "ttyACM3  TQ73A0003  set\n",
+                             "ttyACM4  TQ74A0001  skipped: not a TQ-73", "ttyACM5  SIL00001  skipped: no answer"}) {
+        EXPECT_THAT(run.out, HasSubstr(line));
+    }
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("ttyS0")));
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        EXPECT_TRUE(IsSet(i)) << kUnits[i].node;
+    }
+    EXPECT_EQ(Received(3), Strings{"GINF"});
+    EXPECT_EQ(Received(4), Strings{"GINF"});
+}
+
+// A device that fails on the last write, and one held by another program, leave the others set; the status
+// is the worst of them, and the JSON says which is which.
+TEST_F(ManyDevices, ApplyAllGoesOnPastFailuresAndEndsWithTheWorst) {
+    devices[1].SetFaults({.errors = {{"SXCHB", 3}}});
+    const PortHolder holder("/dev/ttyACM3", PortHolder::How::Lock);
+    ASSERT_TRUE(holder.holds());
+    const TempFile file(kConfiguration);
+    const Outcome run = RunTq73ctl({"apply", "--all", "--json", file.path()});
+    EXPECT_EQ(run.status, 6) << run.err;
+    const json document = json::parse(run.out);
+    EXPECT_EQ(document.at("status"), 6);
+    const json& ports = document.at("ports");
+    const std::array<std::string, kUnits.size()> results = {"set", "failed", "failed", "skipped", "skipped"};
+    const std::array<int, kUnits.size()> statuses = {0, 6, 5, 0, 0};
+    for (std::size_t i = 0; i < kUnits.size(); ++i) {
+        const json* entry = PortNamed(ports, kUnits[i].node);
+        ASSERT_NE(entry, nullptr) << kUnits[i].node;
+        EXPECT_EQ(entry->at("result"), results[i]) << kUnits[i].node;
+        EXPECT_EQ(entry->at("status"), statuses[i]) << kUnits[i].node;
+        EXPECT_EQ(entry->at("serialNumber"), kUnits[i].serial);
+    }
+    EXPECT_THAT(PortNamed(ports, "ttyACM2")->at("message").get<std::string>(),
+                HasSubstr("code: 3; the device accepted SBRTA, SBRTB, SXCHA and no more"));
+    EXPECT_EQ(PortNamed(ports, "ttyACM3")->at("probe"), "in-use");
+    EXPECT_TRUE(IsSet(0));
+    EXPECT_TRUE(Received(2).empty());
+    EXPECT_EQ(Received(3), Strings{"GINF"});
+}
+
+TEST(ApplyAllWithoutATq73, EndsWithNoPort) {
+    Testbed testbed;
+    ASSERT_TRUE(Testbed::Active()) << "run under testbed/umockdev-run";
+    ASSERT_TRUE(testbed.Plug(FakeDevice::SerialPort));
+    const TempFile file(kConfiguration);
+    const Outcome run = RunTq73ctl({"apply", "--all", file.path()});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_THAT(run.err, HasSubstr("no TQ-73 found; --all-ports asks every port"));
+}
+
+} // namespace
