@@ -5,6 +5,7 @@
 #include "tests/link/simulator_port.h"
 #include "tests/ports/registered_devices_win.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/wine/simulator_wire_win.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,6 @@ std::wstring Wide(std::string_view text) {
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
     return wide;
-}
-
-// A Linux path as Wine's drive Z: reaches it.
-std::string WinePath(std::string path) {
-    for (char& c : path) {
-        c = c == '/' ? '\\' : c;
-    }
-    return "Z:" + path;
 }
 
 struct Outcome {
@@ -125,57 +118,6 @@ std::string SystemDescription(DWORD code) {
     return utf8;
 }
 
-// What a simulator received after the object was made, from its transcript (tests/wine/serve-simulators).
-class ReceivedSince {
-public:
-    explicit ReceivedSince(const std::string& port) {
-        const char* logs = std::getenv("TQ73_SIMULATOR_LOGS");
-        if (logs == nullptr) {
-            ADD_FAILURE() << "TQ73_SIMULATOR_LOGS is not set: the simulators are served by ctest's fixture";
-            return;
-        }
-        std::string name = port;
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-        m_path = WinePath(std::string(logs) + "/" + name + ".log");
-        m_start = Text().size();
-    }
-    std::vector<std::string> Commands() const {
-        std::vector<std::string> commands;
-        const std::string text = Text().substr(m_start);
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = text.find('\n', at);
-            const std::string line = text.substr(at, end - at);
-            if (line.starts_with("> ")) {
-                commands.push_back(line.substr(2));
-            }
-            at = end == std::string::npos ? text.size() : end + 1;
-        }
-        return commands;
-    }
-
-private:
-    std::string Text() const {
-        std::ifstream file(m_path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
-    }
-    std::string m_path;
-    std::size_t m_start = 0;
-};
-
-// The settings every case starts from, written to the simulator, which keeps what earlier tests wrote. A
-// simulator that refuses or ignores them is left as it is.
-void Arrange(const std::string& port) {
-    RecordingReporter reporter;
-    DeviceLink link{reporter};
-    ASSERT_EQ(link.OpenPort(port), kResultOk) << port;
-    for (const char* command : {"SBRTA,9600,8,N,1,N", "SXCHA,11,13", "SBRTB,38400,7,E,2,H", "SXCHB,01,7F"}) {
-        ReplyBuffer reply{};
-        link.SendCommand(reply, command);
-    }
-}
-
 class Commands : public testing::TestWithParam<Tq73ctlCase> {};
 
 TEST_P(Commands, EndWithTheirStatusOutputAndWire) {
@@ -187,7 +129,7 @@ TEST_P(Commands, EndWithTheirStatusOutputAndWire) {
     const std::wstring label = L"TQ-73 USB Serial Device (" + Wide(port) + L")";
     devices.Add({{L"USB Serial Device", label.c_str()}});
     if (c.simulator != std::string_view("Silent")) {
-        Arrange(port);
+        ArrangeSimulator(port);
     }
     const ReceivedSince received(port);
     const SystemNames names = {port, "\\\\.\\" + port, "COM99", SystemDescription(ERROR_FILE_NOT_FOUND)};

@@ -1,4 +1,5 @@
 #include "tests/e2e/end_to_end.h"
+#include "tests/e2e/refusal_cases.h"
 
 #include "app/window_texts.h"
 #include "text/messages.h"
@@ -16,8 +17,6 @@ using tq73sim::PortSettings;
 std::string ExchangeFailed(int code) {
     return msg::Format(msg::kExchangeFailed, code);
 }
-
-const std::string kRange = "通信速度は 200 - 1000000 の範囲で設定してください。";
 
 // Types into a field as the user does: everything selected, then the keys.
 void Type(QLineEdit* field, const QString& text) {
@@ -77,19 +76,34 @@ TEST_F(Apply, TheRateFiguresComeFromTheDevicesAnswer) {
     EXPECT_EQ(Panel(1).rateInfo->text(), "bps (-7.84 %)");
 }
 
-struct Refusal {
-    const char* name;
-    std::function<void(const PortPanel& a, const PortPanel& b)> edit;
-    std::string message;
-    friend void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+class Refused : public Apply, public testing::WithParamInterface<RefusalCase> {
+protected:
+    void Edit(const PanelEdit& edit) {
+        QWidget* item = Item(edit.id);
+        switch (edit.way) {
+        case PanelEdit::Way::Type:
+            if (auto* combo = qobject_cast<QComboBox*>(item)) {
+                Type(combo->lineEdit(), QString::fromUtf8(edit.text));
+            } else {
+                Type(qobject_cast<QLineEdit*>(item), QString::fromUtf8(edit.text));
+            }
+            break;
+        case PanelEdit::Way::Set:
+            qobject_cast<QLineEdit*>(item)->setText(QString::fromUtf8(edit.text));
+            break;
+        case PanelEdit::Way::Click:
+            qobject_cast<QRadioButton*>(item)->click();
+            break;
+        }
+    }
 };
 
-class Refused : public Apply, public testing::WithParamInterface<Refusal> {};
-
 TEST_P(Refused, ShowsItsMessageAndSendsNothing) {
-    const Refusal& c = GetParam();
+    const RefusalCase& c = GetParam();
     Connect();
-    c.edit(Panel(0), Panel(1));
+    for (const PanelEdit& edit : c.edits) {
+        Edit(edit);
+    }
     SetButton()->click();
     EXPECT_EQ(messages.messages, Strings{c.message});
     EXPECT_TRUE(device.transcript().empty());
@@ -97,27 +111,8 @@ TEST_P(Refused, ShowsItsMessageAndSendsNothing) {
     EXPECT_EQ(ConnectButton()->text(), msg::kCaptionDisconnect) << "a refusal keeps the connection";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Checks, Refused,
-    testing::Values(
-        Refusal{"RateBelowRange", [](auto& a, auto&) { Type(a.rate->lineEdit(), "199"); }, kRange},
-        Refusal{"PortBRateNotDigits", [](auto&, auto& b) { Type(b.rate->lineEdit(), "96a00"); }, msg::kRateNotDigits},
-        Refusal{"XonNotHex", [](auto& a, auto&) { Type(a.xon, "g1"); }, msg::kFlowCharNotHex},
-        Refusal{"LoadedXoffTooLarge", [](auto&, auto& b) { b.xoff->setText("100"); }, msg::kFlowCharOutOfRange},
-        Refusal{"SevenNoneOne",
-                [](auto& a, auto&) {
-                    a.dataBits[1]->click();
-                    a.parity[0]->click();
-                    a.stopBits[0]->click();
-                },
-                msg::kSevenNoneOneRefused},
-        Refusal{"FieldChecksBeforeSevenBitCheck",
-                [](auto& a, auto& b) {
-                    a.dataBits[1]->click();
-                    Type(b.rate->lineEdit(), "100");
-                },
-                kRange}),
-    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Checks, Refused, testing::ValuesIn(kRefusalCases),
+                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST_F(Apply, AFailureHalfWayKeepsWhatTheDeviceAcceptedAndSendsNothingMore) {
     Connect();

@@ -1,5 +1,7 @@
 #include "tests/e2e/end_to_end.h"
 
+#include "app/window_template.h"
+
 #include "tests/support/commands_received.h"
 #include "tests/support/process_usage.h"
 
@@ -88,6 +90,17 @@ void EndToEnd::WhileNextMessageBoxIsOpen(std::function<void()> action) {
         poll->deleteLater();
     });
     poll->start(10);
+}
+
+QWidget* EndToEnd::Item(int id) const {
+    const std::span<const ControlTemplate> controls = MainWindowTemplate().controls;
+    for (std::size_t index = 0; index < controls.size(); ++index) {
+        if (controls[index].id == id) {
+            return m_window->Controls()[index];
+        }
+    }
+    ADD_FAILURE() << "no item " << id << " in the window template";
+    return nullptr;
 }
 
 QPushButton* EndToEnd::ConnectButton() const {

@@ -43,6 +43,8 @@ protected:
     // The box's text is kept in `boxTexts`.
     void WhileNextMessageBoxIsOpen(std::function<void()> action);
 
+    // The window's item `id` of the template, as a host addresses it.
+    QWidget* Item(int id) const;
     QPushButton* ConnectButton() const;
     QPushButton* SetButton() const;
     QComboBox* PortList() const;

@@ -1,6 +1,7 @@
-# The simulated TQ-73s that the exchange cases (tests/link/exchange_test.cpp) and tq73ctl's cases
-# (tests/cli/tq73ctl_cases.h) run against: each a name and the options tq73-sim takes for its faults. The Linux tests serve each from within; under Wine a fixture starts
-# each as a program of its own behind a COM port (tests/wine/serve-simulators), in this order.
+# The simulated TQ-73s that the exchange cases (tests/link/exchange_test.cpp), tq73ctl's cases
+# (tests/cli/tq73ctl_cases.h) and the Windows window (tests/e2e/win32) run against: each a name and the options
+# tq73-sim takes for its faults. The Linux tests serve each from within; under Wine a fixture starts each as a
+# program of its own behind a COM port (tests/wine/serve-simulators), in this order.
 set(TQ73_SIMULATORS
     "Plain:"
     "Silent:--silent"
@@ -13,6 +14,8 @@ set(TQ73_SIMULATORS
     "Tq73ctl:"
     "Tq73ctlHalfWay:--error SXCHA=08"
     "Tq73ctlOtherModel:--model TQ-74"
+    "Window:"
+    "WindowLate:--late SBRTA=800 --error SXCHB=03"
 )
 
 # Writes the table for the tests: simulators.h in `folder`.
