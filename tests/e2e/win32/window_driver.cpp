@@ -121,8 +121,8 @@ bool WindowDriver::ListOpen(int id) const {
 template <typename Busy> std::vector<MessageBoxSeen> WindowDriver::CloseBoxes(Busy busy, DWORD quiet) {
     std::vector<MessageBoxSeen> boxes;
     DWORD idleSince = GetTickCount();
-    while (busy() || GetTickCount() - idleSince < quiet) {
-        if (busy()) {
+    while (busy(boxes.size()) || GetTickCount() - idleSince < quiet) {
+        if (busy(boxes.size())) {
             idleSince = GetTickCount();
         }
         BoxSearch search{m_window, nullptr};
@@ -149,7 +149,7 @@ std::vector<MessageBoxSeen> WindowDriver::Click(int id) {
         SendMessageW(Item(id), BM_CLICK, 0, 0);
         clicking = false;
     });
-    std::vector<MessageBoxSeen> boxes = CloseBoxes([&] { return clicking.load(); }, 0);
+    std::vector<MessageBoxSeen> boxes = CloseBoxes([&](std::size_t) { return clicking.load(); }, 0);
     clicker.join();
     return boxes;
 }
@@ -178,14 +178,16 @@ void WindowDriver::SetText(int id, const std::wstring& text) {
     SendMessageW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-// Keys are posted, as the keyboard does, so that they pass through the program's message loop like real ones;
-// the program has handled them when it has been idle for a while.
-std::vector<MessageBoxSeen> WindowDriver::PressKey(int id, WPARAM key) {
+// Keys are posted, as the keyboard does, so that they pass through the program's message loop like real ones.
+// Nothing tells when the program has taken a posted message: a box it opens is waited for, and after the last
+// one the program has a while to open another.
+std::vector<MessageBoxSeen> WindowDriver::PressKey(int id, WPARAM key, std::size_t expectedBoxes) {
     Focus(id);
     HWND target = EditOf(Item(id));
     PostMessageW(target, WM_KEYDOWN, key, 1);
     PostMessageW(target, WM_KEYUP, key, 1u | (3u << 30));
-    return CloseBoxes([] { return false; }, 700);
+    const DWORD start = GetTickCount();
+    return CloseBoxes([&](std::size_t seen) { return seen < expectedBoxes && GetTickCount() - start < 20000; }, 700);
 }
 
 void WindowDriver::DeviceChange(WPARAM event, const std::wstring& port) {

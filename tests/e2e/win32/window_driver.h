@@ -41,8 +41,9 @@ public:
     void Type(int id, const std::wstring& text);
     // Puts a text into a field whole, as a load does.
     void SetText(int id, const std::wstring& text);
-    // Gives `id` the focus, as Tab does, and presses `key` there; returns the message boxes it opened.
-    std::vector<MessageBoxSeen> PressKey(int id, WPARAM key);
+    // Gives `id` the focus, as Tab does, and presses `key` there; returns the message boxes it opened, waiting
+    // for at least `expectedBoxes` of them.
+    std::vector<MessageBoxSeen> PressKey(int id, WPARAM key, std::size_t expectedBoxes = 0);
     // What Windows broadcasts to top-level windows when the port `port` (COM11) arrives or is removed.
     void DeviceChange(WPARAM event, const std::wstring& port);
     // Opens or closes a combo box's list.
@@ -52,7 +53,8 @@ public:
     bool Ended(DWORD milliseconds, DWORD& status);
 
 private:
-    // Boxes that open while `busy` holds, or within `quiet` milliseconds after, each closed with OK.
+    // Boxes that open while `busy(boxes seen so far)` holds, or within `quiet` milliseconds after, each closed
+    // with OK.
     template <typename Busy> std::vector<MessageBoxSeen> CloseBoxes(Busy busy, DWORD quiet);
     void Focus(int id);
 

@@ -335,7 +335,7 @@ TEST_F(WindowEndToEnd, EnterInAnOpenListLeavesItOpenAndItsValue) {
 
 TEST_F(WindowEndToEnd, F1WithoutAHelpFileSaysSoInABoxNamedAfterTheProgram) {
     Open("Window");
-    EXPECT_EQ(window->PressKey(IDC_CONNECT, VK_F1), Boxes{Box(msg::kHelpFailed)});
+    EXPECT_EQ(window->PressKey(IDC_CONNECT, VK_F1, 1), Boxes{Box(msg::kHelpFailed)});
     EXPECT_EQ(window->Text(IDC_CONNECT), Wide(msg::kCaptionConnect));
 }
 
@@ -347,7 +347,7 @@ TEST_F(WindowEndToEnd, ARenamedProgramNamesItsBoxesAfterItsFileAndKeepsItsCaptio
     {
         WindowDriver copy(renamed);
         ASSERT_NE(copy.Window(), nullptr);
-        EXPECT_EQ(copy.PressKey(IDC_CONNECT, VK_F1), (Boxes{{L"Renamed Tool", Wide(msg::kHelpFailed)}}));
+        EXPECT_EQ(copy.PressKey(IDC_CONNECT, VK_F1, 1), (Boxes{{L"Renamed Tool", Wide(msg::kHelpFailed)}}));
     }
     DeleteFileW(renamed.c_str());
 }
