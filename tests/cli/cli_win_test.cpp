@@ -57,6 +57,8 @@ TEST(Output, ToAFileIsUtf8WithCrLfLineEnds) {
 // A console is given UTF-16, so that it shows the text whatever its code page; what it shows is read back
 // from its screen.
 TEST(Output, ToAConsoleShowsTheCharactersInAnyCodePage) {
+    // A program started with its output in pipes may still be attached to a console, which is not the test's.
+    FreeConsole();
     if (!AllocConsole()) {
         GTEST_SKIP() << "no console can be made here (" << GetLastError() << ")";
     }
