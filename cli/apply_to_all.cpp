@@ -80,23 +80,29 @@ ExitStatus ApplyToAll(const Options& options, const PortEnumeration& enumerate, 
     PortTable table;
     enumerate(table);
     const std::vector<const PortEntry*> ports = PortsToProbe(table, options.allPorts);
+    // The names first, so that the lines, printed as each device is done, line up in columns.
+    std::vector<DeviceNames> names;
     std::size_t width = 0;
+    std::size_t serialWidth = 1;
     for (const PortEntry* entry : ports) {
+        names.push_back(DeviceNamesOf(entry->port));
         width = std::max(width, entry->port.size());
+        serialWidth = std::max(serialWidth, names.back().serialNumber.size());
     }
     ExitStatus worst = ExitStatus::Ok;
     bool anyTq73 = false;
     json devices = json::array();
-    for (const PortEntry* entry : ports) {
-        const DeviceNames names = DeviceNamesOf(entry->port);
+    for (std::size_t index = 0; index < ports.size(); ++index) {
+        const PortEntry* entry = ports[index];
+        const DeviceNames& name = names[index];
         const PortResult done = ApplyToPort(options.trace, entry->port, settings);
         anyTq73 = anyTq73 || done.probe.kind == Probe::Kind::Tq73;
         worst = Worse(worst, done.status);
         if (options.json) {
             devices.push_back({{"port", entry->port},
                                {"label", entry->label},
-                               {"serialNumber", names.serialNumber},
-                               {"lastingPort", names.lastingPort},
+                               {"serialNumber", name.serialNumber},
+                               {"lastingPort", name.lastingPort},
                                {"probe", KindName(done.probe.kind)},
                                {"hardwareId", done.probe.hardwareId},
                                {"result", done.result},
@@ -104,13 +110,13 @@ ExitStatus ApplyToAll(const Options& options, const PortEnumeration& enumerate, 
                                {"message", done.message}});
             continue;
         }
-        const std::string serial = names.serialNumber.empty() ? "-" : names.serialNumber;
+        const std::string serial = name.serialNumber.empty() ? "-" : name.serialNumber;
         std::string line = done.result;
         if (done.status != ExitStatus::Ok) {
             line += " (" + std::to_string(static_cast<int>(done.status)) + ")";
         }
-        Print(stdout, "%-*s  %s  %s%s\n", static_cast<int>(width), entry->port.c_str(), serial.c_str(), line.c_str(),
-              done.message.empty() ? "" : (": " + done.message).c_str());
+        Print(stdout, "%-*s  %-*s  %s%s\n", static_cast<int>(width), entry->port.c_str(), static_cast<int>(serialWidth),
+              serial.c_str(), line.c_str(), done.message.empty() ? "" : (": " + done.message).c_str());
         std::fflush(stdout);
     }
     if (!anyTq73 && worst == ExitStatus::Ok) {

@@ -151,12 +151,13 @@ TEST_F(ManyDevices, ALastingPortReachesItsDevice) {
     }
 }
 
+// One line per port, in columns.
 TEST_F(ManyDevices, ApplyAllSetsEveryTq73AndWritesNothingElse) {
     const TempFile file(kConfiguration);
     const Outcome run = RunTq73ctl({"apply", "--all", file.path()});
     EXPECT_EQ(run.status, 0) << run.err;
     for (const char* line : {"ttyACM1  TQ73A0001  set\n", "ttyACM2  TQ73A0002  set\n", "ttyACM3  TQ73A0003  set\n",
-                             "ttyACM4  TQ74A0001  skipped: not a TQ-73", "ttyACM5  SIL00001  skipped: no answer"}) {
+                             "ttyACM4  TQ74A0001  skipped: not a TQ-73", "ttyACM5  SIL00001   skipped: no answer"}) {
         EXPECT_THAT(run.out, HasSubstr(line));
     }
     EXPECT_THAT(run.out, testing::Not(HasSubstr("ttyS0")));
