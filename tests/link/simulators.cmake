@@ -16,6 +16,9 @@ set(TQ73_SIMULATORS
     "Tq73ctlOtherModel:--model TQ-74"
     "Window:"
     "WindowLate:--late SBRTA=800 --error SXCHB=03"
+    "ErrorOnGinf:--error GINF=01"
+    "ShortLineSettings:--short-reply GBRTA"
+    "LongReply:--long-reply"
 )
 
 # Writes the table for the tests: simulators.h in `folder`.

@@ -271,7 +271,11 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, FailedLoad,
     testing::Values(
         FailedLoadCase{"DeviceError", "DeviceError", ExchangeFailed(7), {"GINF", "GBRTA", "GXCHA", "GBRTB"}, L"9600"},
-        FailedLoadCase{"Silent", "Silent", msg::kNothingReceived, {"GINF"}, L""}),
+        FailedLoadCase{"Silent", "Silent", msg::kNothingReceived, {"GINF"}, L""},
+        FailedLoadCase{"OtherModel", "Tq73ctlOtherModel", msg::kUnsupportedDevice, {"GINF"}, L""},
+        FailedLoadCase{"ErrorOnGinf", "ErrorOnGinf", ExchangeFailed(1), {"GINF"}, L""},
+        FailedLoadCase{"ShortLineSettings", "ShortLineSettings", msg::kUnsupportedDevice, {"GINF", "GBRTA"}, L""},
+        FailedLoadCase{"LongReply", "LongReply", ExchangeFailed(1002), {"GINF"}, L""}),
     [](const testing::TestParamInfo<FailedLoadCase>& info) { return info.param.name; });
 
 TEST_F(WindowEndToEnd, ADeviceEndingItsLinesWithCrLfConnects) {
