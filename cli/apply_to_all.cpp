@@ -55,9 +55,7 @@ PortResult ApplyToPort(bool trace, const std::string& port, const std::vector<Se
     DeviceState state;
     state.port = port;
     state.identity = {probe.firmware, probe.hardwareId};
-    const LoadListener keep{[&](int panel, const LineSettings& line) { state.lines[panel] = line; },
-                            [&](int panel, const FlowCharacters& characters) { state.characters[panel] = characters; }};
-    if (Failed(LoadSettings(connection.link, connection.reporter, keep))) {
+    if (Failed(LoadSettings(connection.link, connection.reporter, KeepIn(state)))) {
         return Failure(std::move(result), connection.reporter);
     }
     const WriteOutcome written = WriteSettings(connection.link, connection.reporter, state, settings);

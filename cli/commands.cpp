@@ -77,10 +77,8 @@ ExitStatus OpenAndLoad(const Options& options, const PortEnumeration& enumerate,
         return status;
     }
     state.port = *port;
-    const LoadListener keep{[&](int panel, const LineSettings& settings) { state.lines[panel] = settings; },
-                            [&](int panel, const FlowCharacters& characters) { state.characters[panel] = characters; }};
     if (Failed(connection.link.OpenPort(*port)) ||
-        Failed(LoadDevice(connection.link, connection.reporter, keep, state.identity))) {
+        Failed(LoadDevice(connection.link, connection.reporter, KeepIn(state), state.identity))) {
         return connection.reporter.status();
     }
     return ExitStatus::Ok;

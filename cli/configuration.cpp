@@ -89,3 +89,8 @@ std::optional<std::vector<Setting>> ParseConfiguration(std::string_view text, st
     }
     return settings;
 }
+
+LoadListener KeepIn(DeviceState& state) {
+    return {[&state](int panel, const LineSettings& line) { state.lines[panel] = line; },
+            [&state](int panel, const FlowCharacters& characters) { state.characters[panel] = characters; }};
+}

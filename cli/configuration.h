@@ -17,6 +17,9 @@ struct DeviceState {
     std::array<FlowCharacters, 2> characters;
 };
 
+// A load's listener that keeps each port's settings in `state`, which must outlive it.
+LoadListener KeepIn(DeviceState& state);
+
 // The configuration file of `get --json` and `apply` (format "tq73ctl", version 1): the device's identity,
 // for the reader only, and both ports' settings as the device gave them.
 std::string ConfigurationJson(const DeviceState& state);

@@ -1,6 +1,7 @@
 #include "app/win32/dialog_window.h"
 
 #include "app/control_ids.h"
+#include "app/panel_ids.h"
 #include "app/win32/dialog_font.h"
 #include "app/win32/program_files.h"
 #include "app/win32/wide_text.h"
@@ -12,23 +13,18 @@
 
 namespace {
 
-// Items that show what a device sent, in the ANSI code page its replies were read in; the rest are the
-// window's own UTF-8 texts.
+// Items that show what a device sent (the firmware line and each panel's rate, figures and flow characters),
+// in the ANSI code page its replies were read in; the rest are the window's own UTF-8 texts.
 unsigned CodePageOf(int id) {
-    switch (id) {
-    case IDC_FIRMWARE:
-    case IDC_RATE_A:
-    case IDC_RATE_B:
-    case IDC_RATE_INFO_A:
-    case IDC_RATE_INFO_B:
-    case IDC_XON_A:
-    case IDC_XOFF_A:
-    case IDC_XON_B:
-    case IDC_XOFF_B:
+    if (id == IDC_FIRMWARE) {
         return CP_ACP;
-    default:
-        return CP_UTF8;
     }
+    for (const PanelIds& panel : kPanelIds) {
+        if (id == panel.rate || id == panel.rateInfo || id == panel.xon || id == panel.xoff) {
+            return CP_ACP;
+        }
+    }
+    return CP_UTF8;
 }
 
 constexpr int kComboBoxes[] = {IDC_PORT_LIST, IDC_RATE_A, IDC_RATE_B};
@@ -123,8 +119,8 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_DEVICECHANGE: {
-        const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
-        if ((wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE) && header) {
+        // Events without a device (DBT_DEVNODES_CHANGED, for one) carry no header.
+        if (const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam)) {
             m_dlg.OnDeviceChange(static_cast<std::uint32_t>(wParam), header->dbch_devicetype);
         }
         SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
@@ -207,10 +203,7 @@ void DialogWindow::SetItemText(int id, const std::string& text) {
 }
 
 std::string DialogWindow::GetItemText(int id) const {
-    HWND item = GetDlgItem(m_hWnd, id);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text, CodePageOf(id));
+    return Narrow(WindowText(GetDlgItem(m_hWnd, id)), CodePageOf(id));
 }
 
 void DialogWindow::EnableItem(int id, bool enable) {

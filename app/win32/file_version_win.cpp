@@ -1,19 +1,16 @@
 #include "app/file_version.h"
 
+#include "app/win32/program_files.h"
+
 #include <windows.h>
 
-#include <string>
 #include <vector>
 
 std::optional<FileVersion> ProgramFileVersion() {
-    // The longest path Windows has, so that one call gives the whole name.
-    constexpr DWORD kLongestPath = 32768;
-    std::wstring path(kLongestPath, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), kLongestPath);
-    if (length == 0 || length == kLongestPath) {
+    const std::wstring path = ProgramPath();
+    if (path.empty()) {
         return std::nullopt;
     }
-    path.resize(length);
 
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);

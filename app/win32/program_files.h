@@ -3,7 +3,7 @@
 #include <string>
 
 // The program file's own path, and the names taken from it.
-std::wstring ProgramPath();
+std::wstring ProgramPath(); // empty when the system does not say
 // The program file's name without its extension: every message box's caption, so a renamed copy speaks with
 // its own name.
 std::wstring ApplicationName();

@@ -1,7 +1,5 @@
 #include "app/win32/wide_text.h"
 
-#include <windows.h>
-
 std::wstring Widen(std::string_view text, unsigned codePage) {
     if (text.empty()) {
         return {};
@@ -25,4 +23,10 @@ std::string Narrow(std::wstring_view text, unsigned codePage) {
     std::string narrow(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(codePage, flags, text.data(), size, narrow.data(), length, nullptr, nullptr);
     return narrow;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
 }

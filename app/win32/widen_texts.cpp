@@ -1,6 +1,7 @@
 #include "app/win32/widen_texts.h"
 
 #include "app/free_space.h"
+#include "app/win32/wide_text.h"
 
 #include <string>
 #include <vector>
@@ -33,8 +34,7 @@ int NeededWidth(HWND item, HDC dc) {
     if (!isText && !isRadio) {
         return 0;
     }
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = WindowText(item);
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     // A radio button's circle and the gap after it come before its text.

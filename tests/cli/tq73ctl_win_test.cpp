@@ -6,6 +6,7 @@
 #include "tests/ports/registered_devices_win.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/wine/simulator_wire_win.h"
+#include "tests/wine/windows_win.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,6 @@ namespace {
 // GoogleTest's matchers are not in the Windows build.
 #define EXPECT_HOLDS(text, part)                                                                                       \
     EXPECT_NE((text).find(part), std::string::npos) << "missing: " << (part) << "\nin: " << (text)
-
-std::wstring Wide(std::string_view text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
 
 struct Outcome {
     int status = -1;

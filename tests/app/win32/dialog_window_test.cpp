@@ -6,6 +6,7 @@
 #include "link/reporter.h"
 #include "ports/port_table.h"
 #include "tests/app/win32/message_box_watch.h"
+#include "tests/wine/windows_win.h"
 
 #include <dbt.h>
 #include <gtest/gtest.h>
@@ -15,26 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Wide(const char* utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
-    wide.resize(static_cast<std::size_t>(length - 1));
-    return wide;
-}
-
-std::wstring TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[32] = {};
-    GetClassNameW(window, name, 32);
-    return name;
-}
 
 class RecordingReporter : public Reporter {
 public:

@@ -6,18 +6,6 @@
 
 namespace {
 
-std::wstring TextOf(HWND window) {
-    wchar_t text[512] = {};
-    const LRESULT length = SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
-    return std::wstring(text, static_cast<std::size_t>(length));
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[32] = {};
-    GetClassNameW(window, name, 32);
-    return name;
-}
-
 struct Search {
     DWORD processId;
     HWND found;
@@ -29,21 +17,6 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
     GetWindowThreadProcessId(window, &processId);
     if (processId == search->processId && IsWindowVisible(window) && TextOf(window) == L"TQ-73set" &&
         ClassOf(window) == L"#32770") {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-struct BoxSearch {
-    HWND owner;
-    HWND found;
-};
-
-// A message box is a top-level dialog owned by the window that opened it.
-BOOL CALLBACK FindBox(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<BoxSearch*>(lParam);
-    if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) && ClassOf(window) == L"#32770") {
         search->found = window;
         return FALSE;
     }
@@ -125,15 +98,8 @@ template <typename Busy> std::vector<MessageBoxSeen> WindowDriver::CloseBoxes(Bu
         if (busy(boxes.size())) {
             idleSince = GetTickCount();
         }
-        BoxSearch search{m_window, nullptr};
-        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            // The text of a message box is its item 0xFFFF.
-            boxes.push_back({TextOf(search.found), TextOf(GetDlgItem(search.found, 0xFFFF))});
-            PostMessageW(search.found, WM_COMMAND, IDOK, 0);
-            while (IsWindow(search.found)) {
-                Sleep(10);
-            }
+        if (HWND box = FindMessageBox(m_window)) {
+            boxes.push_back(CloseMessageBox(box));
             idleSince = GetTickCount();
         }
         Sleep(10);

@@ -3,17 +3,10 @@
 // Works the real TQ-73set.exe from another process, as a user would, by control id: the way the Windows tests
 // drive the window end to end.
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "tests/wine/windows_win.h"
 
 #include <string>
 #include <vector>
-
-struct MessageBoxSeen {
-    std::wstring caption;
-    std::wstring text;
-    friend bool operator==(const MessageBoxSeen&, const MessageBoxSeen&) = default;
-};
 
 class WindowDriver {
 public:

@@ -1,12 +1,14 @@
 // The real TQ-73set.exe under Wine, worked from this program by control id, with simulated TQ-73s behind COM
 // ports (tests/wine/serve-simulators) that its port list finds as devices in Wine's registry.
 #include "app/control_ids.h"
+#include "app/panel_ids.h"
 #include "app/window_texts.h"
 #include "tests/e2e/refusal_cases.h"
 #include "tests/e2e/win32/window_driver.h"
 #include "tests/link/simulator_port.h"
 #include "tests/ports/registered_devices_win.h"
 #include "tests/wine/simulator_wire_win.h"
+#include "tests/wine/windows_win.h"
 #include "text/messages.h"
 
 #include <dbt.h>
@@ -24,13 +26,6 @@ using Boxes = std::vector<MessageBoxSeen>;
 
 const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 
-std::wstring Wide(std::string_view text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
-
 // A box of the program as delivered: captioned with its name.
 MessageBoxSeen Box(std::string_view text) {
     return {L"TQ-73set", Wide(text)};
@@ -42,54 +37,14 @@ std::string ExchangeFailed(int code) {
 
 const std::wstring kProgram = Wide(WinePath(TQ73_SET_EXE));
 
-// Every panel item that EnableControls switches, port A's and port B's.
-constexpr int kPanelItems[] = {
-    IDC_TITLE_A,
-    IDC_RATE_LABEL_A,
-    IDC_DATA_BITS_LABEL_A,
-    IDC_PARITY_LABEL_A,
-    IDC_STOP_BITS_LABEL_A,
-    IDC_FLOW_LABEL_A,
-    IDC_XON_LABEL_A,
-    IDC_XOFF_LABEL_A,
-    IDC_RATE_A,
-    IDC_RATE_INFO_A,
-    IDC_DATA_8_A,
-    IDC_DATA_7_A,
-    IDC_PARITY_NONE_A,
-    IDC_PARITY_ODD_A,
-    IDC_PARITY_EVEN_A,
-    IDC_STOP_1_A,
-    IDC_STOP_2_A,
-    IDC_FLOW_NONE_A,
-    IDC_FLOW_RTS_CTS_A,
-    IDC_FLOW_XON_XOFF_A,
-    IDC_XON_A,
-    IDC_XOFF_A,
-    IDC_TITLE_B,
-    IDC_RATE_LABEL_B,
-    IDC_DATA_BITS_LABEL_B,
-    IDC_PARITY_LABEL_B,
-    IDC_STOP_BITS_LABEL_B,
-    IDC_FLOW_LABEL_B,
-    IDC_XON_LABEL_B,
-    IDC_XOFF_LABEL_B,
-    IDC_RATE_B,
-    IDC_RATE_INFO_B,
-    IDC_DATA_8_B,
-    IDC_DATA_7_B,
-    IDC_PARITY_NONE_B,
-    IDC_PARITY_ODD_B,
-    IDC_PARITY_EVEN_B,
-    IDC_STOP_1_B,
-    IDC_STOP_2_B,
-    IDC_FLOW_NONE_B,
-    IDC_FLOW_RTS_CTS_B,
-    IDC_FLOW_XON_XOFF_B,
-    IDC_XON_B,
-    IDC_XOFF_B,
-    IDC_SET,
-};
+// Every item that EnableControls switches: both panels' and the Set button.
+std::vector<int> SwitchedItems() {
+    std::vector<int> ids = AllIds(kPanelIds[0]);
+    const std::vector<int> portB = AllIds(kPanelIds[1]);
+    ids.insert(ids.end(), portB.begin(), portB.end());
+    ids.push_back(IDC_SET);
+    return ids;
+}
 
 // The window over one simulator, which Wine's registry lists as "TQ-73 USB Serial Device (COMn)".
 class WindowEndToEnd : public testing::Test {
@@ -116,7 +71,7 @@ protected:
     }
 
     bool PanelsEnabled() const {
-        for (const int id : kPanelItems) {
+        for (const int id : SwitchedItems()) {
             if (!window->Enabled(id)) {
                 return false;
             }
@@ -125,7 +80,7 @@ protected:
     }
 
     bool PanelsDisabled() const {
-        for (const int id : kPanelItems) {
+        for (const int id : SwitchedItems()) {
             if (window->Enabled(id)) {
                 return false;
             }
