@@ -1,15 +1,18 @@
 #include "cli/apply_to_all.h"
 
 #include "cli/configuration.h"
+#include "cli/device_text.h"
 #include "cli/output.h"
 #include "cli/probe.h"
 #include "cli/write_settings.h"
 #include "device/load_device.h"
 #include "ports/device_names.h"
+#include "protocol/identification.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -17,10 +20,29 @@ namespace {
 using json = nlohmann::ordered_json;
 
 // What became of one port.
+enum class Outcome {
+    Set,      // a TQ-73, set
+    Failed,   // a TQ-73 that was not set, or a port that could not be asked
+    NoAnswer, // a port whose USB identity names no TQ-73, and where none answered
+    Skipped,  // a device of another model
+};
+constexpr std::size_t kOutcomes = 4;
+
+struct OutcomeName {
+    const char* line; // as a port's line and the last line say it
+    const char* json; // as --json says it
+};
+constexpr OutcomeName kOutcomeNames[kOutcomes] = {
+    {"set", "set"}, {"failed", "failed"}, {"no answer", "no-answer"}, {"skipped", "skipped"}};
+constexpr const char* kCountKeys[kOutcomes] = {"set", "failed", "noAnswer", "skipped"};
+
+const OutcomeName& NameOf(Outcome outcome) {
+    return kOutcomeNames[static_cast<std::size_t>(outcome)];
+}
+
 struct PortResult {
     Probe probe;
-    // "set", "failed" (a TQ-73 that was not set, or a port that could not be asked) or "skipped" (no TQ-73).
-    std::string result;
+    Outcome outcome = Outcome::Failed;
     ExitStatus status = ExitStatus::Ok;
     std::string message;
 };
@@ -30,7 +52,7 @@ ExitStatus StatusOf(const KeepingReporter& reporter) {
 }
 
 PortResult Failure(PortResult result, const KeepingReporter& reporter, const std::string& more = "") {
-    result.result = "failed";
+    result.outcome = Outcome::Failed;
     result.status = StatusOf(reporter);
     result.message = reporter.failure() ? OneLine(*reporter.failure()) : "";
     if (!more.empty()) {
@@ -39,21 +61,36 @@ PortResult Failure(PortResult result, const KeepingReporter& reporter, const std
     return result;
 }
 
-PortResult ApplyToPort(bool trace, const std::string& port, const std::vector<Setting>& settings) {
+// A port that did not answer as a TQ-73. It is a TQ-73 that failed when it says it is one, or when its USB
+// identity says so: a device that fails to answer must never pass for an absent one.
+PortResult NotAnswered(PortResult result, bool namedTq73) {
+    const Probe& probe = result.probe;
+    const bool tq73 = namedTq73 || probe.model == kModelName;
+    if (!tq73) {
+        const bool otherModel = probe.kind == Probe::Kind::OtherModel;
+        result.outcome = otherModel ? Outcome::Skipped : Outcome::NoAnswer;
+        result.message = otherModel ? Describe(probe) : probe.message;
+        return result;
+    }
+    result.outcome = Outcome::Failed;
+    result.status = probe.kind == Probe::Kind::OtherModel ? ExitStatus::NotTq73 : ExitStatus::ExchangeFailed;
+    result.message = Describe(probe) + (probe.model == kModelName ? "" : "; its USB identity names a TQ-73");
+    return result;
+}
+
+PortResult ApplyToPort(bool trace, const PortEntry& entry, const std::vector<Setting>& settings) {
     ProbeConnection connection(trace);
     PortResult result;
-    result.probe = ProbePort(connection.link, connection.reporter, port);
+    result.probe = ProbePort(connection.link, connection.reporter, entry.port);
     const Probe& probe = result.probe;
     if (probe.kind == Probe::Kind::InUse || probe.kind == Probe::Kind::CannotOpen) {
         return Failure(std::move(result), connection.reporter);
     }
     if (probe.kind != Probe::Kind::Tq73) {
-        result.result = "skipped";
-        result.message = Describe(probe);
-        return result;
+        return NotAnswered(std::move(result), NamesTq73(entry.label));
     }
     DeviceState state;
-    state.port = port;
+    state.port = entry.port;
     state.identity = {probe.firmware, probe.hardwareId};
     if (Failed(LoadSettings(connection.link, connection.reporter, KeepIn(state)))) {
         return Failure(std::move(result), connection.reporter);
@@ -63,13 +100,25 @@ PortResult ApplyToPort(bool trace, const std::string& port, const std::vector<Se
     if (Failed(written.result)) {
         return Failure(std::move(result), connection.reporter, written.accepted);
     }
-    result.result = "set";
+    result.outcome = Outcome::Set;
     return result;
 }
 
-// Worse is higher, and Ok the lowest.
-ExitStatus Worse(ExitStatus a, ExitStatus b) {
-    return static_cast<int>(a) >= static_cast<int>(b) ? a : b;
+// "3 set, 1 failed, 1 no answer, 2 skipped".
+std::string CountsLine(const std::array<int, kOutcomes>& counts) {
+    std::string line;
+    for (std::size_t i = 0; i < kOutcomes; ++i) {
+        line += (i == 0 ? "" : ", ") + std::to_string(counts[i]) + " " + kOutcomeNames[i].line;
+    }
+    return line;
+}
+
+json CountsJson(const std::array<int, kOutcomes>& counts) {
+    json object = json::object();
+    for (std::size_t i = 0; i < kOutcomes; ++i) {
+        object[kCountKeys[i]] = counts[i];
+    }
+    return object;
 }
 
 } // namespace
@@ -88,13 +137,13 @@ ExitStatus ApplyToAll(const Options& options, const PortEnumeration& enumerate, 
         serialWidth = std::max(serialWidth, names.back().serialNumber.size());
     }
     ExitStatus worst = ExitStatus::Ok;
-    bool anyTq73 = false;
+    std::array<int, kOutcomes> counts{};
     json devices = json::array();
     for (std::size_t index = 0; index < ports.size(); ++index) {
         const PortEntry* entry = ports[index];
         const DeviceNames& name = names[index];
-        const PortResult done = ApplyToPort(options.trace, entry->port, settings);
-        anyTq73 = anyTq73 || done.probe.kind == Probe::Kind::Tq73;
+        const PortResult done = ApplyToPort(options.trace, *entry, settings);
+        ++counts[static_cast<std::size_t>(done.outcome)];
         worst = Worse(worst, done.status);
         if (options.json) {
             devices.push_back({{"port", entry->port},
@@ -102,14 +151,14 @@ ExitStatus ApplyToAll(const Options& options, const PortEnumeration& enumerate, 
                                {"serialNumber", name.serialNumber},
                                {"lastingPort", name.lastingPort},
                                {"probe", KindName(done.probe.kind)},
-                               {"hardwareId", done.probe.hardwareId},
-                               {"result", done.result},
+                               {"hardwareId", DeviceText(done.probe.hardwareId)},
+                               {"result", NameOf(done.outcome).json},
                                {"status", static_cast<int>(done.status)},
                                {"message", done.message}});
             continue;
         }
         const std::string serial = name.serialNumber.empty() ? "-" : name.serialNumber;
-        std::string line = done.result;
+        std::string line = NameOf(done.outcome).line;
         if (done.status != ExitStatus::Ok) {
             line += " (" + std::to_string(static_cast<int>(done.status)) + ")";
         }
@@ -117,13 +166,22 @@ ExitStatus ApplyToAll(const Options& options, const PortEnumeration& enumerate, 
               serial.c_str(), line.c_str(), done.message.empty() ? "" : (": " + done.message).c_str());
         std::fflush(stdout);
     }
-    if (!anyTq73 && worst == ExitStatus::Ok) {
-        worst = ExitStatus::NoPort;
+    const int tq73s =
+        counts[static_cast<std::size_t>(Outcome::Set)] + counts[static_cast<std::size_t>(Outcome::Failed)];
+    if (tq73s == 0) {
+        worst = Worse(worst, ExitStatus::NoPort);
         Print(stderr, "tq73ctl: no TQ-73 found%s\n", options.allPorts ? "" : "; --all-ports asks every port");
     }
+    const int set = counts[static_cast<std::size_t>(Outcome::Set)];
+    if (options.expect && set < *options.expect) {
+        worst = Worse(worst, ExitStatus::TooFew);
+        Print(stderr, "tq73ctl: %d TQ-73%s set, %d expected\n", set, set == 1 ? "" : "s", *options.expect);
+    }
     if (options.json) {
-        const json document = {{"status", static_cast<int>(worst)}, {"ports", devices}};
+        const json document = {{"status", static_cast<int>(worst)}, {"counts", CountsJson(counts)}, {"ports", devices}};
         Print(stdout, "%s\n", document.dump(2, ' ', false, json::error_handler_t::replace).c_str());
+    } else {
+        Print(stdout, "%s\n", CountsLine(counts).c_str());
     }
     return worst;
 }

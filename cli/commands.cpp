@@ -3,6 +3,7 @@
 #include "cli/apply_to_all.h"
 #include "cli/cli_reporter.h"
 #include "cli/configuration.h"
+#include "cli/device_text.h"
 #include "cli/list_probed.h"
 #include "cli/output.h"
 #include "cli/port_choice.h"
@@ -16,9 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -114,16 +112,17 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
 }
 
 void PrintState(const DeviceState& state) {
-    Print(stdout, "port      %s\nfirmware  %s\nhardware  %s\n", state.port.c_str(), state.identity.firmwareText.c_str(),
-          state.identity.hardwareId.c_str());
+    Print(stdout, "port      %s\nfirmware  %s\nhardware  %s\n", state.port.c_str(),
+          DeviceText(state.identity.firmwareText).c_str(), DeviceText(state.identity.hardwareId).c_str());
     Print(stdout, "%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s\n", "", "rate", "data", "parity", "stop", "flow", "xon",
           "xoff", "rate error");
     for (int panel = 0; panel < 2; ++panel) {
         const LineSettings& line = state.lines[panel];
         const FlowCharacters& characters = state.characters[panel];
         Print(stdout, "%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s %%\n", panel == 0 ? "port A" : "port B",
-              line.rate.c_str(), line.dataBits.c_str(), line.parity.c_str(), line.stopBits.c_str(), line.flow.c_str(),
-              characters.xon.c_str(), characters.xoff.c_str(), line.rateError.c_str());
+              DeviceText(line.rate).c_str(), DeviceText(line.dataBits).c_str(), DeviceText(line.parity).c_str(),
+              DeviceText(line.stopBits).c_str(), DeviceText(line.flow).c_str(), DeviceText(characters.xon).c_str(),
+              DeviceText(characters.xoff).c_str(), DeviceText(line.rateError).c_str());
     }
 }
 
@@ -141,29 +140,10 @@ ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
     return ExitStatus::Ok;
 }
 
-// The window's checks on one value alone, against settings that pass them, so that a value that can never
-// be sent is refused before anything goes to the device.
-bool CheckAlone(const Setting& setting) {
-    std::array<PanelInput, 2> panels{};
-    for (PanelInput& panel : panels) {
-        panel = {"9600", 0, 2, 1, 0, "11", "13"};
-    }
-    std::string error;
-    if (!ApplySetting(panels, setting, error)) {
-        Say(error);
-        return false;
-    }
-    const ApplyPlan plan = PlanApply(panels);
-    if (plan.Refused()) {
-        Say(SettingName(setting.panel, setting.field) + ": " + plan.refusal);
-        return false;
-    }
-    return true;
-}
-
 ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const std::vector<Setting>& settings) {
     for (const Setting& setting : settings) {
-        if (!CheckAlone(setting)) {
+        if (const std::string refusal = RefusalAlone(setting); !refusal.empty()) {
+            Say(refusal);
             return ExitStatus::ValueRefused;
         }
     }
@@ -184,7 +164,8 @@ ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const
     }
     Print(stdout, "%s\n", msg::kSettingsApplied);
     for (int panel = 0; panel < 2; ++panel) {
-        Print(stdout, "port %c  %s\n", panel == 0 ? 'A' : 'B', RateInfoText(written.applied.rateErrors[panel]).c_str());
+        Print(stdout, "port %c  %s\n", panel == 0 ? 'A' : 'B',
+              DeviceText(RateInfoText(written.applied.rateErrors[panel])).c_str());
     }
     return ExitStatus::Ok;
 }
@@ -205,14 +186,9 @@ ExitStatus Set(const Options& options, const PortEnumeration& enumerate) {
 
 ExitStatus Apply(const Options& options, const PortEnumeration& enumerate) {
     const std::string& path = options.arguments.front();
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
-        Say(path + ": cannot be read");
-        return ExitStatus::File;
-    }
     std::string error;
-    const std::optional<std::vector<Setting>> settings = ParseConfiguration(text.str(), error);
+    const std::optional<std::string> text = ReadConfigurationFile(path, error);
+    const std::optional<std::vector<Setting>> settings = text ? ParseConfiguration(*text, error) : std::nullopt;
     if (!settings) {
         Say(path + ": " + error);
         return ExitStatus::File;

@@ -4,6 +4,7 @@
 #include "device/load_device.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ LoadListener KeepIn(DeviceState& state);
 // for the reader only, and both ports' settings as the device gave them.
 std::string ConfigurationJson(const DeviceState& state);
 
-// The settings a configuration file names. None, with the reason in `error`, when the text is no JSON, is not
-// this format, names a key it does not know, or gives a value of the wrong type.
+// A configuration is well under a kibibyte; a file larger than this is refused before it is read.
+inline constexpr std::uintmax_t kMaxConfigurationSize = 1024 * 1024;
+
+// The text of a configuration file (or of a pipe such as /dev/stdin). None, with the reason in `error`, when it
+// cannot be read, is a directory or is larger than kMaxConfigurationSize.
+std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error);
+
+// The settings a configuration file names. None, with the reason in `error`, when the text is no JSON (invalid
+// UTF-8, trailing text, a key twice in one object, nesting deeper than a configuration's), is not this format,
+// names a key it does not know, or gives a value of the wrong type. A UTF-8 byte-order mark is taken.
 std::optional<std::vector<Setting>> ParseConfiguration(std::string_view text, std::string& error);

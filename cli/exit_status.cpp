@@ -1,5 +1,22 @@
 #include "cli/exit_status.h"
 
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// From the worst. The statuses that end a command before any device is asked come after those of a batch.
+constexpr ExitStatus kSeverity[] = {ExitStatus::Internal, ExitStatus::ExchangeFailed, ExitStatus::ValueRefused,
+                                    ExitStatus::NotTq73,  ExitStatus::CannotOpen,     ExitStatus::TooFew,
+                                    ExitStatus::NoPort,   ExitStatus::File,           ExitStatus::Usage,
+                                    ExitStatus::Ok};
+
+std::ptrdiff_t Rank(ExitStatus status) {
+    return std::distance(std::begin(kSeverity), std::ranges::find(kSeverity, status));
+}
+
+} // namespace
+
 ExitStatus StatusOf(Report::Kind kind) {
     switch (kind) {
     case Report::Kind::OpenFailed:
@@ -16,4 +33,8 @@ ExitStatus StatusOf(Report::Kind kind) {
         break;
     }
     return ExitStatus::Ok;
+}
+
+ExitStatus Worse(ExitStatus a, ExitStatus b) {
+    return Rank(a) <= Rank(b) ? a : b;
 }

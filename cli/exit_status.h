@@ -2,7 +2,8 @@
 
 #include "link/reporter.h"
 
-// What tq73ctl's exit status says, by kind of failure; a script can tell them apart.
+// What tq73ctl's exit status says, by kind of failure; a script can tell them apart. 9 is kept for a setting
+// that reads back otherwise than it was written.
 enum class ExitStatus : int {
     Ok = 0,
     Usage = 2,          // the command line is wrong
@@ -12,6 +13,13 @@ enum class ExitStatus : int {
     ExchangeFailed = 6, // the device did not answer, or answered with an error
     NotTq73 = 7,        // the device is not a TQ-73, or its answer lacks what it must carry
     ValueRefused = 8,   // a setting's value was refused; nothing was sent
+    TooFew = 10,        // apply --all --expect N: fewer than N TQ-73s were set
+    Internal = 11,      // tq73ctl itself could not go on (out of memory)
 };
 
 ExitStatus StatusOf(Report::Kind kind);
+
+// The worse of two statuses of one batch, by what it leaves behind rather than by its number. From the worst:
+// an exchange that failed (the device may hold part of what was written), a value refused, a port that answered
+// as no TQ-73 should, a port that could not be opened, fewer TQ-73s than expected, no port at all; Ok last.
+ExitStatus Worse(ExitStatus a, ExitStatus b);

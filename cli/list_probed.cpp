@@ -1,5 +1,6 @@
 #include "cli/list_probed.h"
 
+#include "cli/device_text.h"
 #include "cli/output.h"
 #include "cli/port_choice.h"
 #include "cli/probe.h"
@@ -17,9 +18,9 @@ using json = nlohmann::ordered_json;
 
 json ProbeJson(const Probe& probe) {
     return {{"result", KindName(probe.kind)},
-            {"model", probe.model},
-            {"hardwareId", probe.hardwareId},
-            {"firmware", probe.firmware},
+            {"model", DeviceText(probe.model)},
+            {"hardwareId", DeviceText(probe.hardwareId)},
+            {"firmware", DeviceText(probe.firmware)},
             {"message", probe.message}};
 }
 

@@ -1,12 +1,16 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/stop_signals.h"
 #include "ports/enumerate_ports.h"
 
 #include <cstdio>
+#include <exception>
 #include <span>
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int Run(int argc, char* argv[]) {
     const ParsedOptions parsed = ParseOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
     if (!parsed.error.empty()) {
         Print(stderr, "tq73ctl: %s\nTry 'tq73ctl --help'.\n", parsed.error.c_str());
@@ -22,4 +26,20 @@ int main(int argc, char* argv[]) {
     default:
         return static_cast<int>(RunCommand(parsed.options, EnumeratePorts));
     }
+}
+
+} // namespace
+
+// Whatever is thrown (memory running out, in practice) ends the program with its own status, once the ports
+// have been closed on the way out.
+int main(int argc, char* argv[]) {
+    PutPortsBackOnStopSignals();
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& failure) {
+        Print(stderr, "tq73ctl: cannot go on: %s\n", failure.what());
+    } catch (...) {
+        Print(stderr, "tq73ctl: cannot go on\n");
+    }
+    return static_cast<int>(ExitStatus::Internal);
 }

@@ -2,6 +2,8 @@
 
 #include "cli/port_name.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -15,6 +17,17 @@ constexpr CommandName kCommands[] = {{"list", Options::Command::List},
                                      {"get", Options::Command::Get},
                                      {"set", Options::Command::Set},
                                      {"apply", Options::Command::Apply}};
+
+constexpr int kMaxExpected = 9999;
+
+// "10": 1 to kMaxExpected, digits only.
+std::optional<int> DeviceCount(std::string_view text) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const int count = std::stoi(std::string(text));
+    return count >= 1 ? std::optional<int>(count) : std::nullopt;
+}
 
 bool TakesJson(const Options& options) {
     return options.command == Options::Command::List || options.command == Options::Command::Get || options.all;
@@ -33,6 +46,9 @@ std::string CheckOptions(const Options& options) {
     }
     if (options.all && options.port) {
         return "apply --all takes no PORT: it writes to every TQ-73 found";
+    }
+    if (options.expect && !options.all) {
+        return "--expect goes with apply --all";
     }
     if (options.allPorts && !options.probe && !options.all) {
         return "--all-ports goes with list --probe and apply --all";
@@ -83,6 +99,12 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
             options.all = true;
         } else if (arg == "--all-ports") {
             options.allPorts = true;
+        } else if (arg == "--expect") {
+            options.expect = i + 1 < args.size() ? DeviceCount(args[i + 1]) : std::nullopt;
+            if (!options.expect) {
+                return {{}, "--expect needs a number of devices, 1 to " + std::to_string(kMaxExpected)};
+            }
+            ++i;
         } else if (arg == "-p" || arg == "--port") {
             if (i + 1 >= args.size() || std::string_view(args[i + 1]).empty()) {
                 return {{}, std::string(arg) + " needs a PORT"};
@@ -121,7 +143,7 @@ std::string HelpText() {
        tq73ctl get [-p PORT] [--json]
        tq73ctl set [-p PORT] SETTING...
        tq73ctl apply [-p PORT] FILE
-       tq73ctl apply --all [--all-ports] [--json] FILE
+       tq73ctl apply --all [--all-ports] [--expect N] [--json] FILE
 Configures the TQ-73 serial interface device from the command line, with the checks of the TQ-73set window.
 
 Commands:
@@ -135,7 +157,8 @@ Commands:
                  the four settings commands in the window's order
   apply          the same with the settings a configuration file names; what it does not name keeps the
                  device's value. With --all, to every TQ-73 found, one after another: GINF goes to each
-                 port with USB in its label, the settings only to the TQ-73s; one line per port
+                 port with USB in its label, the settings only to the TQ-73s; one line per port, then
+                 one that counts them: set, failed, no answer, skipped
 
 Options:
   -p, --port PORT  the port: )" +
@@ -144,6 +167,7 @@ Options:
   --probe          list: ask the ports for GINF (this writes to them)
   --all            apply: to every TQ-73 found
   --all-ports      list --probe and apply --all: ask every port, not only those with USB in the label
+  --expect N       apply --all: fail (status 10) unless at least N TQ-73s were set
   --json           list, get and apply --all write JSON
   --trace          every line sent and received, on standard error
   -h, --help       show this help
@@ -162,7 +186,11 @@ Exit status:
   6  the device did not answer, or answered with an error
   7  the device is not a TQ-73, or its answer lacks what it must carry
   8  a value was refused; nothing was written
-With apply --all, the highest status of the TQ-73s and of the ports that could not be opened: 0 when every
-TQ-73 found was set; 4 when there was none. Ports without a TQ-73 are skipped and do not count.
+  10 apply --all --expect N: fewer than N TQ-73s were set
+  11 tq73ctl itself could not go on (out of memory)
+apply --all counts a port as a TQ-73 that failed when it answers as one but is not set, when its USB identity
+names a TQ-73 but it does not answer as one, and when it cannot be opened; a port with no TQ-73 named or
+answering is "no answer" or "skipped" and does not count. It ends with the worst status among them, worst
+first: 6, 8, 7, 5, then 10 and 4 (no TQ-73 found); 0 when every TQ-73 found was set.
 )";
 }

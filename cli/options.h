@@ -17,6 +17,8 @@ struct Options {
     bool all = false;
     // list --probe, apply --all: ask every port, not only those the window would prefer.
     bool allPorts = false;
+    // apply --all: how many TQ-73s must be set at least.
+    std::optional<int> expect{};
     std::optional<std::string> port{};
     // set: the SETTING words; apply: the FILE.
     std::vector<std::string> arguments{};

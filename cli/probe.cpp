@@ -1,5 +1,6 @@
 #include "cli/probe.h"
 
+#include "cli/device_text.h"
 #include "cli/port_choice.h"
 #include "cli/system_message.h"
 #include "cli/tracing_serial_port.h"
@@ -7,6 +8,8 @@
 #include "link/system_code_page.h"
 #include "protocol/fields.h"
 #include "protocol/identification.h"
+
+#include <cctype>
 
 void KeepingReporter::Show(const Report& report) {
     if (!m_failure) {
@@ -16,6 +19,19 @@ void KeepingReporter::Show(const Report& report) {
 
 ProbeConnection::ProbeConnection(bool trace)
     : link(reporter, trace ? std::make_unique<TracingSerialPort>(CreateSerialPort(), stderr) : CreateSerialPort()) {}
+
+bool NamesTq73(std::string_view label) {
+    const std::string_view model = kModelName;
+    for (std::size_t at = label.find(model); at != std::string_view::npos; at = label.find(model, at + 1)) {
+        const std::size_t end = at + model.size();
+        const bool wordStart = at == 0 || !std::isalnum(static_cast<unsigned char>(label[at - 1]));
+        const bool wordEnd = end == label.size() || !std::isalnum(static_cast<unsigned char>(label[end]));
+        if (wordStart && wordEnd) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts) {
     if (!allPorts) {
@@ -97,9 +113,9 @@ std::string_view KindName(Probe::Kind kind) {
 std::string Describe(const Probe& probe) {
     switch (probe.kind) {
     case Probe::Kind::Tq73:
-        return std::string(kModelName) + ", " + probe.firmware + ", " + probe.hardwareId;
+        return std::string(kModelName) + ", " + DeviceText(probe.firmware) + ", " + DeviceText(probe.hardwareId);
     case Probe::Kind::OtherModel:
-        return "not a TQ-73: it answers as \"" + probe.model + "\"" +
+        return "not a TQ-73: it answers as \"" + DeviceText(probe.model) + "\"" +
                (probe.message.empty() ? "" : ", " + probe.message);
     case Probe::Kind::NoAnswer:
         return "no answer: " + probe.message;

@@ -46,6 +46,10 @@ struct Probe {
     std::string message;
 };
 
+// True when a port's label, made from its USB identity (udev's model on Linux, the friendly name on Windows),
+// names a TQ-73: such a port that does not answer as one is a TQ-73 that failed.
+bool NamesTq73(std::string_view label);
+
 // The ports a probe asks: those the window would prefer, or all.
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts);
 

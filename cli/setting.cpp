@@ -1,5 +1,7 @@
 #include "cli/setting.h"
 
+#include "text/showable_text.h"
+
 #include <algorithm>
 #include <span>
 
@@ -72,15 +74,17 @@ std::string SettingName(int panel, Setting::Field field) {
 std::optional<Setting> ParseSetting(std::string_view text, std::string& error) {
     const std::size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
-    const std::optional<Setting::Field> field =
-        name.size() > 2 && name[1] == '.' ? FieldNamed(name.substr(2)) : std::nullopt;
-    if (equals == std::string_view::npos || (name[0] != 'a' && name[0] != 'b') || !field) {
+    const bool port = name.size() > 2 && (name[0] == 'a' || name[0] == 'b') && name[1] == '.';
+    const std::optional<Setting::Field> field = port ? FieldNamed(name.substr(2)) : std::nullopt;
+    if (equals == std::string_view::npos || !field) {
         // Appended to an empty string: GCC 12 at -O3 warns of an overlap that cannot be when a short literal is
         // assigned or prepended (operator+), both of which go through basic_string::_M_replace.
         error.clear();
-        error.append("'").append(text).append(
-            "' is no setting: write PORT.NAME=VALUE, PORT a or b, NAME rate, data, parity, stop, flow, xon or xoff, "
-            "as in a.rate=38400");
+        error.append("'")
+            .append(ShowableText(text))
+            .append("' is no setting: write PORT.NAME=VALUE, PORT a or b, NAME rate, data, parity, stop, flow, xon or "
+                    "xoff, "
+                    "as in a.rate=38400");
         return std::nullopt;
     }
     return Setting{name[0] == 'a' ? 0 : 1, *field, std::string(text.substr(equals + 1))};
@@ -108,7 +112,7 @@ bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std
         const int index = CodeIndex(buttons->codes, setting.value);
         if (index < 0) {
             error = SettingName(setting.panel, setting.field) + " takes " + CodeList(buttons->codes) + ", not '" +
-                    setting.value + "'";
+                    ShowableText(setting.value) + "'";
             return false;
         }
         panel.*buttons->choice = index;
@@ -127,6 +131,20 @@ bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std
         break;
     }
     return true;
+}
+
+std::string RefusalAlone(const Setting& setting) {
+    // 9600 8E2, no flow control, XON DC1, XOFF DC3: values the checks take, and from which no single change
+    // makes 7 data bits, no parity and 1 stop bit.
+    const PanelInput passing = {
+        .rateText = "9600", .dataBits = 0, .parity = 2, .stopBits = 1, .flow = 0, .xonText = "11", .xoffText = "13"};
+    std::array<PanelInput, 2> panels = {passing, passing};
+    std::string error;
+    if (!ApplySetting(panels, setting, error)) {
+        return error;
+    }
+    const ApplyPlan plan = PlanApply(panels);
+    return plan.Refused() ? SettingName(setting.panel, setting.field) + ": " + plan.refusal : "";
 }
 
 std::vector<std::string> UnshowableSettings(const std::array<PanelInput, 2>& panels,

@@ -36,6 +36,10 @@ std::array<PanelInput, 2> InputFromDevice(const std::array<LineSettings, 2>& lin
 // Changes one value. A button field takes only the device's codes; false, with the reason, otherwise.
 bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std::string& error);
 
+// Why the window's checks refuse this one value, against settings that pass them, so that a value that can never
+// be sent is refused before anything goes to the device; empty when they take it.
+std::string RefusalAlone(const Setting& setting);
+
 // The settings whose device code has no button of the window (parity `X`), and that `named` does not replace:
 // sending them would send nothing for them.
 std::vector<std::string> UnshowableSettings(const std::array<PanelInput, 2>& panels, const std::vector<Setting>& named);

@@ -1,25 +1,9 @@
 #include "cli/system_message.h"
 
+#include "cli/output_win.h"
+
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-
-namespace {
-
-std::string Utf8(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int wide = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) {
-        return {};
-    }
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
-} // namespace
 
 // In the user's language, as the system's own tools show it. The system's texts end with CR LF, which the
 // reporter's own line end replaces.

@@ -1,7 +1,9 @@
 #include "link/serial_port_unix.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -21,7 +23,38 @@ bool IsHangUp(short revents) {
     return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !(revents & POLLIN);
 }
 
+// The ports open now, for a signal handler to put back. Nothing but an atomic exchange reaches them there.
+constexpr std::size_t kOpenPortSlots = 64;
+std::atomic<SerialPortUnix*> g_openPorts[kOpenPortSlots];
+
+// Holds off the signals that put the open ports back, for as long as it lives.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld() {
+        sigset_t stop;
+        sigemptyset(&stop);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&stop, signal);
+        }
+        pthread_sigmask(SIG_BLOCK, &stop, &m_previous);
+    }
+    ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
 } // namespace
+
+void PutBackOpenPorts() {
+    for (std::atomic<SerialPortUnix*>& slot : g_openPorts) {
+        if (SerialPortUnix* port = slot.exchange(nullptr)) {
+            port->PutBack();
+        }
+    }
+}
 
 std::unique_ptr<SerialPort> CreateSerialPort() {
     return std::make_unique<SerialPortUnix>();
@@ -38,6 +71,7 @@ SerialPortUnix::~SerialPortUnix() {
 
 int SerialPortUnix::Open(const std::string& port) {
     Close();
+    const StopSignalsHeld held;
     const std::string path = "/dev/" + port;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -53,9 +87,16 @@ int SerialPortUnix::Open(const std::string& port) {
         error = DiscardInput();
     }
     if (error != 0) {
-        Close();
+        PutBack();
+        return error;
     }
-    return error;
+    for (std::size_t slot = 0; slot < kOpenPortSlots && m_slot < 0; ++slot) {
+        SerialPortUnix* empty = nullptr;
+        if (g_openPorts[slot].compare_exchange_strong(empty, this)) {
+            m_slot = static_cast<int>(slot);
+        }
+    }
+    return 0;
 }
 
 // flock excludes every other opener that asks, root included; TIOCEXCL also stops those that do not ask.
@@ -91,6 +132,15 @@ int SerialPortUnix::SwitchOffLineDiscipline() {
 // discipline and loses the exclusivity. After a hang-up both fail with EIO, and there is nothing to put back.
 void SerialPortUnix::Close() {
     m_replyAwaited = false;
+    const StopSignalsHeld held;
+    if (m_slot >= 0) {
+        g_openPorts[m_slot].store(nullptr);
+        m_slot = -1;
+    }
+    PutBack();
+}
+
+void SerialPortUnix::PutBack() {
     if (m_fd < 0) {
         return;
     }

@@ -16,6 +16,9 @@ public:
     int Write(std::string_view bytes) override;
     ReadStatus ReadByte(char& byte, int& error) override;
 
+    // Close's system calls alone.
+    void PutBack();
+
 private:
     int TakeExclusively();
     int SwitchOffLineDiscipline();
@@ -24,6 +27,7 @@ private:
     // The terminal settings found at open, put back at close; none for a port that is no terminal.
     std::optional<termios> m_found;
     bool m_exclusive = false;
+    int m_slot = -1; // in the table of open ports
     CommTimeouts m_timeouts;
     bool m_replyAwaited = false; // a write has just gone out: nothing of its reply can be waiting yet
 };

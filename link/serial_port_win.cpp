@@ -1,5 +1,24 @@
 #include "link/serial_port_win.h"
 
+#include <atomic>
+
+namespace {
+
+// The handles open now, for a console's Ctrl-C handler to close. It runs on a thread of its own, so each handle
+// is taken by one atomic exchange: by Close or by the handler, never by both.
+constexpr std::size_t kOpenPortSlots = 64;
+std::atomic<HANDLE> g_openPorts[kOpenPortSlots];
+
+} // namespace
+
+void PutBackOpenPorts() {
+    for (std::atomic<HANDLE>& slot : g_openPorts) {
+        if (const HANDLE handle = slot.exchange(nullptr)) {
+            CloseHandle(handle);
+        }
+    }
+}
+
 std::unique_ptr<SerialPort> CreateSerialPort() {
     return std::make_unique<SerialPortWin>();
 }
@@ -18,14 +37,29 @@ int SerialPortWin::Open(const std::string& port) {
     Close();
     const std::string path = "\\\\.\\" + port;
     m_hComm = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    return m_hComm == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
+    if (m_hComm == INVALID_HANDLE_VALUE) {
+        return static_cast<int>(GetLastError());
+    }
+    for (std::size_t slot = 0; slot < kOpenPortSlots && m_slot < 0; ++slot) {
+        HANDLE empty = nullptr;
+        if (g_openPorts[slot].compare_exchange_strong(empty, m_hComm)) {
+            m_slot = static_cast<int>(slot);
+        }
+    }
+    return 0;
 }
 
 void SerialPortWin::Close() {
-    if (m_hComm != INVALID_HANDLE_VALUE) {
-        CloseHandle(m_hComm);
-        m_hComm = INVALID_HANDLE_VALUE;
+    if (m_hComm == INVALID_HANDLE_VALUE) {
+        return;
     }
+    // Closed here unless the Ctrl-C handler has closed it already.
+    const bool mine = m_slot < 0 || g_openPorts[m_slot].exchange(nullptr) == m_hComm;
+    if (mine) {
+        CloseHandle(m_hComm);
+    }
+    m_hComm = INVALID_HANDLE_VALUE;
+    m_slot = -1;
 }
 
 void SerialPortWin::SetTimeouts(const CommTimeouts& timeouts) {

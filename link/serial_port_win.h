@@ -17,4 +17,5 @@ public:
 
 private:
     HANDLE m_hComm = INVALID_HANDLE_VALUE;
+    int m_slot = -1; // in the table of open ports
 };

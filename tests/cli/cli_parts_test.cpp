@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using Command = Options::Command;
@@ -78,7 +81,8 @@ TEST(Settings, AreReadFromPortNameAndValue) {
     EXPECT_EQ(ParseSetting("a.rate=38400", error), (Setting{0, Field::Rate, "38400"}));
     EXPECT_EQ(ParseSetting("b.xoff=", error), (Setting{1, Field::Xoff, ""}));
     EXPECT_EQ(ParseSetting("b.parity=E=", error), (Setting{1, Field::Parity, "E="}));
-    for (const char* bad : {"c.rate=9600", "a.speed=9600", "a.rate", "rate=9600", "a=9600", "", "ab.rate=1"}) {
+    for (const char* bad : {"c.rate=9600", "a.speed=9600", "a.rate", "rate=9600", "a=9600", "", "ab.rate=1", "=5", "=",
+                            "a.=1", ".rate=1", "A.rate=1", "a.rate\n=1"}) {
         EXPECT_EQ(ParseSetting(bad, error), std::nullopt) << bad;
         EXPECT_NE(error.find("a.rate=38400"), std::string::npos) << "the refusal shows how it is written";
     }
@@ -145,8 +149,69 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"WrongType", R"({"format":"tq73ctl","version":1,"a":{"parity":1}})", std::nullopt,
                  "\"a.parity\" must be a text"},
         FileCase{"NegativeRate", R"({"format":"tq73ctl","version":1,"a":{"rate":-5}})", std::nullopt, "a.rate"},
-        FileCase{"PortNotObject", R"({"format":"tq73ctl","version":1,"a":"9600"})", std::nullopt, "\"a\" must be"}),
+        FileCase{"PortNotObject", R"({"format":"tq73ctl","version":1,"a":"9600"})", std::nullopt, "\"a\" must be"},
+        FileCase{"FormatNotText", R"({"format":5})", std::nullopt, "\"format\" must be a string"},
+        FileCase{"FormatMissing", R"({"version":1,"a":{}})", std::nullopt, "\"format\": \"tq73ctl\" is missing"},
+        FileCase{"VersionText", R"({"format":"tq73ctl","version":"1"})", std::nullopt, "\"version\" must be a whole"},
+        FileCase{"VersionFraction", R"({"format":"tq73ctl","version":1.0})", std::nullopt, "\"version\" must be"},
+        FileCase{"VersionMissing", R"({"format":"tq73ctl","a":{}})", std::nullopt, "\"version\" is missing"},
+        FileCase{"DeviceNotObject", R"({"format":"tq73ctl","version":1,"device":[]})", std::nullopt,
+                 "\"device\" must be an object"},
+        FileCase{"DeviceUnknownKey", R"({"format":"tq73ctl","version":1,"device":{"serial":"1"}})", std::nullopt,
+                 "\"device\" has no key \"serial\""},
+        FileCase{"DeviceValueNotText", R"({"format":"tq73ctl","version":1,"device":{"port":{}}})", std::nullopt,
+                 "\"device.port\" must be a text"},
+        FileCase{"RateErrorNotText", R"({"format":"tq73ctl","version":1,"a":{"rateError":0}})", std::nullopt,
+                 "\"a.rateError\" must be a text"},
+        FileCase{"RateFraction", R"({"format":"tq73ctl","version":1,"a":{"rate":9600.5}})", std::nullopt,
+                 "\"a.rate\" must be a text"},
+        FileCase{"NullValue", R"({"format":"tq73ctl","version":1,"b":{"xon":null}})", std::nullopt,
+                 "\"b.xon\" must be a text"},
+        FileCase{"SettingTwice", R"({"format":"tq73ctl","version":1,"a":{"rate":"9600","rate":"19200"}})", std::nullopt,
+                 "the key \"rate\" comes twice"},
+        FileCase{"PortTwice", R"({"format":"tq73ctl","version":1,"a":{},"a":{"rate":"300"}})", std::nullopt,
+                 "the key \"a\" comes twice"},
+        FileCase{"InvalidUtf8", "{\"format\":\"tq73ctl\",\"version\":1,\"a\":{\"xon\":\"\xFF\"}}", std::nullopt,
+                 "not JSON"},
+        FileCase{"ByteOrderMark", "\xEF\xBB\xBF{\"format\":\"tq73ctl\",\"version\":1,\"a\":{\"flow\":\"H\"}}",
+                 std::vector<Setting>{{0, Field::Flow, "H"}}, ""},
+        FileCase{"TrailingText", R"({"format":"tq73ctl","version":1} x)", std::nullopt, "not JSON"},
+        FileCase{"SecondDocument", R"({"format":"tq73ctl","version":1}{})", std::nullopt, "not JSON"},
+        FileCase{"Empty", "", std::nullopt, "not JSON"},
+        FileCase{"DeepNesting", std::string(100000, '['), std::nullopt, "nested more than 8 levels"},
+        FileCase{"DeepValue", R"({"format":"tq73ctl","version":1,"a":{"rate":[[[[[[[[[1]]]]]]]]]}})", std::nullopt,
+                 "nested more than 8 levels"},
+        FileCase{"KeyWithEscapes", R"({"format":"tq73ctl","version":1,"\u001b[2J":1})", std::nullopt,
+                 "unknown key \"\\x1B[2J\""}),
     [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+
+// A file of the right size is read whole; a directory, a file larger than any configuration and one that is
+// not there are refused with the reason, the large one before it is read.
+TEST(ConfigurationFiles, AreReadUpToTheirLimit) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tq73ctl-files-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string small = (folder / "small.json").string();
+    const std::string large = (folder / "large.json").string();
+    std::ofstream(small, std::ios::binary) << std::string(kMaxConfigurationSize, ' ');
+    std::ofstream(large, std::ios::binary) << std::string(kMaxConfigurationSize + 1, ' ');
+    struct ReadCase {
+        std::string path;
+        std::string refusal;
+    };
+    for (const ReadCase& c :
+         {ReadCase{small, ""}, ReadCase{large, "is larger than 1 MiB"}, ReadCase{folder.string(), "is a directory"},
+          ReadCase{(folder / "none.json").string(), "cannot be read"}}) {
+        std::string error;
+        const std::optional<std::string> text = ReadConfigurationFile(c.path, error);
+        EXPECT_EQ(text.has_value(), c.refusal.empty()) << c.path;
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << c.path << ": " << error;
+        if (text) {
+            EXPECT_EQ(text->size(), kMaxConfigurationSize);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
 
 TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
     DeviceState state{"ttyACM0", {"Firmware Version 1.23", "TQ73-0001"}, kLines, kCharacters};
@@ -169,8 +234,9 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
 }
 
 TEST(ConfigurationFiles, ADevicesTextThatIsNoUtf8IsWrittenAnyway) {
-    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\xFE"}, kLines, kCharacters};
-    EXPECT_NE(ConfigurationJson(state).find("hardwareId"), std::string::npos);
+    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\x1B[2J"}, kLines, kCharacters};
+    EXPECT_NE(ConfigurationJson(state).find(R"("hardwareId": "\\xFF\\x1B[2J")"), std::string::npos)
+        << ConfigurationJson(state);
 }
 
 } // namespace

@@ -156,8 +156,10 @@ TEST_F(ManyDevices, ApplyAllSetsEveryTq73AndWritesNothingElse) {
     const TempFile file(kConfiguration);
     const Outcome run = RunTq73ctl({"apply", "--all", file.path()});
     EXPECT_EQ(run.status, 0) << run.err;
-    for (const char* line : {"ttyACM1  TQ73A0001  set\n", "ttyACM2  TQ73A0002  set\n", "ttyACM3  TQ73A0003  set\n",
-                             "ttyACM4  TQ74A0001  skipped: not a TQ-73", "ttyACM5  SIL00001   skipped: no answer"}) {
+    for (const char* line :
+         {"ttyACM1  TQ73A0001  set\n", "ttyACM2  TQ73A0002  set\n", "ttyACM3  TQ73A0003  set\n",
+          "ttyACM4  TQ74A0001  skipped: not a TQ-73: it answers as \"TQ-74\"\n",
+          "ttyACM5  SIL00001   no answer: 受信できませんでした。\n", "\n3 set, 0 failed, 1 no answer, 1 skipped\n"}) {
         EXPECT_THAT(run.out, HasSubstr(line));
     }
     EXPECT_THAT(run.out, testing::Not(HasSubstr("ttyS0")));
@@ -180,7 +182,7 @@ TEST_F(ManyDevices, ApplyAllGoesOnPastFailuresAndEndsWithTheWorst) {
     const json document = json::parse(run.out);
     EXPECT_EQ(document.at("status"), 6);
     const json& ports = document.at("ports");
-    const std::array<std::string, kUnits.size()> results = {"set", "failed", "failed", "skipped", "skipped"};
+    const std::array<std::string, kUnits.size()> results = {"set", "failed", "failed", "skipped", "no-answer"};
     const std::array<int, kUnits.size()> statuses = {0, 6, 5, 0, 0};
     for (std::size_t i = 0; i < kUnits.size(); ++i) {
         const json* entry = PortNamed(ports, kUnits[i].node);
@@ -192,9 +194,51 @@ TEST_F(ManyDevices, ApplyAllGoesOnPastFailuresAndEndsWithTheWorst) {
     EXPECT_THAT(PortNamed(ports, "ttyACM2")->at("message").get<std::string>(),
                 HasSubstr("code: 3; the device accepted SBRTA, SBRTB, SXCHA and no more"));
     EXPECT_EQ(PortNamed(ports, "ttyACM3")->at("probe"), "in-use");
+    EXPECT_EQ(document.at("counts"), json({{"set", 1}, {"failed", 2}, {"noAnswer", 1}, {"skipped", 1}}));
     EXPECT_TRUE(IsSet(0));
     EXPECT_TRUE(Received(2).empty());
     EXPECT_EQ(Received(3), Strings{"GINF"});
+}
+
+// Ports whose USB identity names a TQ-73 but where none answers as one are TQ-73s that failed, never ports
+// without one: silent, answering GINF with an error, or answering as another model.
+TEST_F(ManyDevices, ApplyAllCountsATq73ThatDoesNotAnswerAsFailed) {
+    devices[0].SetFaults({.silent = true});
+    devices[1].SetIdentity({.model = "TQ-74", .hardwareId = "TQ74-0009"});
+    devices[2].SetFaults({.errors = {{"GINF", 3}}});
+    const TempFile file(kConfiguration);
+    const Outcome run = RunTq73ctl({"apply", "--all", file.path()});
+    EXPECT_EQ(run.status, 6) << run.err;
+    for (const char* line :
+         {"ttyACM1  TQ73A0001  failed (6): no answer: 受信できませんでした。; its USB identity names a "
+          "TQ-73\n",
+          "ttyACM2  TQ73A0002  failed (7): not a TQ-73: it answers as \"TQ-74\"; its USB identity "
+          "names a TQ-73\n",
+          "ttyACM3  TQ73A0003  failed (6): no TQ-73 answer: ", "ttyACM5  SIL00001   no answer: ",
+          "\n0 set, 3 failed, 1 no answer, 1 skipped\n"}) {
+        EXPECT_THAT(run.out, HasSubstr(line));
+    }
+    EXPECT_THAT(run.err, testing::Not(HasSubstr("no TQ-73 found")));
+}
+
+// --expect fails a batch that set fewer TQ-73s than that, whatever the reason; a failure outranks it.
+TEST_F(ManyDevices, ApplyAllExpectNeedsThatManySet) {
+    struct ExpectCase {
+        const char* expect;
+        bool silentTq73;
+        int status;
+        const char* err;
+    };
+    for (const ExpectCase& c : {ExpectCase{"3", false, 0, ""}, ExpectCase{"2", false, 0, ""},
+                                ExpectCase{"4", false, 10, "tq73ctl: 3 TQ-73s set, 4 expected\n"},
+                                ExpectCase{"3", true, 6, "tq73ctl: 2 TQ-73s set, 3 expected\n"}}) {
+        SCOPED_TRACE(std::string("--expect ") + c.expect + (c.silentTq73 ? " with a silent TQ-73" : ""));
+        devices[0].SetFaults({.silent = c.silentTq73});
+        const TempFile file(kConfiguration);
+        const Outcome run = RunTq73ctl({"apply", "--all", "--expect", c.expect, file.path()});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.err));
+    }
 }
 
 TEST(ApplyAllWithoutATq73, EndsWithNoPort) {

@@ -12,13 +12,19 @@
 #include "tests/cli/tq73ctl_run.h"
 #include "tests/link/simulator_port.h"
 #include "tests/support/commands_received.h"
+#include "tests/support/pty_pair.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <sys/file.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +93,26 @@ TEST_F(Tq73ctl, ACodeWithoutButtonMustBeNamed) {
     EXPECT_EQ(CommandsReceived(device.transcript()), tq73ctl_cases::kLoad);
 }
 
+// What the device sends reaches the terminal only as printable text: an escape sequence in its hardware id or
+// in a rate figure shows as \xNN, in plain output and in JSON alike.
+TEST_F(Tq73ctl, DeviceTextIsShownWithoutItsControlCharacters) {
+    device.SetIdentity({.hardwareId = "TQ\x1B]0;owned\x07-\xC2\x9B"
+                                      "2J"});
+    device.SetFaults({.replies = {{"GBRTA", "OKA,9600\x1B[5m,8,N,1,N,0.00"}}});
+    const Outcome plain = RunTq73ctl({"get"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_THAT(plain.out, HasSubstr("hardware  TQ\\x1B]0;owned\\x07-\\x9B2J\n"));
+    EXPECT_THAT(plain.out, HasSubstr("port A 9600\\x1B[5m"));
+    const Outcome json = RunTq73ctl({"get", "--json"});
+    EXPECT_THAT(json.out, HasSubstr(R"("hardwareId": "TQ\\x1B]0;owned\\x07-\\x9B2J")"));
+    const Outcome probed = RunTq73ctl({"list", "--probe"});
+    EXPECT_THAT(probed.out, HasSubstr("TQ\\x1B]0;owned\\x07-\\x9B2J"));
+    for (const std::string& out : {plain.out, json.out, probed.out}) {
+        EXPECT_EQ(out.find_first_of("\x1B\x07"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos) << out;
+    }
+}
+
 // As /dev/serial/by-id/ names a device whatever its node is called today.
 TEST_F(Tq73ctl, APortIsNamedByALinkToIt) {
     char folder[] = "/tmp/tq73ctl-by-id-XXXXXX";
@@ -133,23 +159,31 @@ struct FileCase {
 
 class BadFiles : public Tq73ctl, public testing::WithParamInterface<FileCase> {};
 
+// One line naming the file and what is wrong in it, and nothing sent to any port: for one device and for all.
 TEST_P(BadFiles, AreRefusedBeforeAnythingIsSent) {
     const FileCase& c = GetParam();
     const TempFile file(c.text);
-    const Outcome run = RunTq73ctl({"apply", file.path()});
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_THAT(run.err, HasSubstr(c.err));
-    EXPECT_TRUE(device.transcript().empty());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"apply", file.path()}, std::vector<std::string>{"apply", "--all", file.path()}}) {
+        const Outcome run = RunTq73ctl(args);
+        EXPECT_EQ(run.status, c.status) << args[1];
+        EXPECT_THAT(run.err, HasSubstr((c.status == 3 ? file.path() + ": " : "") + c.err)) << args[1];
+        EXPECT_TRUE(device.transcript().empty()) << args[1];
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadFiles,
-                         testing::Values(FileCase{"NotJson", "{", 3, "not JSON"},
-                                         FileCase{"UnknownKey",
-                                                  R"({"format":"tq73ctl","version":1,"a":{"baud":"9600"}})", 3,
-                                                  "no setting \"baud\""},
-                                         FileCase{"BadValue", R"({"format":"tq73ctl","version":1,"b":{"xoff":"1FF"}})",
-                                                  8, "b.xoff: XON、XOFFは00-FFの範囲で指定してください。"}),
-                         [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFiles,
+    testing::Values(FileCase{"NotJson", "{", 3, "not JSON"},
+                    FileCase{"UnknownKey", R"({"format":"tq73ctl","version":1,"a":{"baud":"9600"}})", 3,
+                             "\"a\" has no setting \"baud\""},
+                    FileCase{"FormatNotText", R"({"format": 5})", 3, "\"format\" must be a string"},
+                    FileCase{"VersionText", R"({"format":"tq73ctl","version":"1"})", 3, "\"version\" must be"},
+                    FileCase{"SettingTwice", R"({"format":"tq73ctl","version":1,"b":{"xon":"11","xon":"12"}})", 3,
+                             "the key \"xon\" comes twice"},
+                    FileCase{"BadValue", R"({"format":"tq73ctl","version":1,"b":{"xoff":"1FF"}})", 8,
+                             "b.xoff: XON、XOFFは00-FFの範囲で指定してください。"}),
+    [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 
 TEST_F(Tq73ctl, AnUnreadableFileIsRefused) {
     const Outcome run = RunTq73ctl({"apply", "/nonexistent/known-good.json"});
@@ -176,6 +210,37 @@ TEST_F(Tq73ctl, GetThenApplyCopiesOneDevicesConfigurationToAnother) {
     }
 }
 
+// A signal in the middle of an exchange (the device says nothing) ends tq73ctl by that signal, with the port
+// put back first: its terminal settings as they were found (cooked here, as umockdev does not leave them) and no
+// lock left behind.
+TEST(Tq73ctlStopped, PutsThePortBackThenEndsByTheSignal) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const PtyPair pty;
+        termios cooked{};
+        ASSERT_EQ(tcgetattr(pty.Master(), &cooked), 0);
+        cooked.c_lflag |= ICANON | ECHO;
+        cooked.c_iflag |= ICRNL;
+        ASSERT_EQ(tcsetattr(pty.Master(), TCSANOW, &cooked), 0);
+        ChildProgram program(TQ73CTL_PATH, {"get", "-p", "/dev/" + pty.Port()});
+        std::string wire;
+        for (int i = 0; i < 40 && wire.find("GINF\r") == std::string::npos; ++i) {
+            wire += pty.ReadFromHost(100);
+        }
+        ASSERT_EQ(wire, "GINF\r");
+        program.Signal(signal);
+        EXPECT_EQ(program.Wait(), 128 + signal) << program.ErrorOutput();
+        termios after{};
+        ASSERT_EQ(tcgetattr(pty.Master(), &after), 0);
+        EXPECT_EQ(after.c_lflag & (ICANON | ECHO), ICANON | ECHO);
+        EXPECT_EQ(after.c_iflag & ICRNL, static_cast<tcflag_t>(ICRNL));
+        const int fd = open(("/dev/" + pty.Port()).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the port is still locked";
+        close(fd);
+    }
+}
+
 TEST(Tq73ctlHelp, NamesEveryCommandOptionAndExitStatusOfTheManualPage) {
     const Outcome run = RunTq73ctl({"--help"});
     EXPECT_EQ(run.status, 0);
@@ -186,12 +251,12 @@ TEST(Tq73ctlHelp, NamesEveryCommandOptionAndExitStatusOfTheManualPage) {
         page.erase(at, 1);
     }
     for (const char* word : {"list", "get", "set", "apply", "--json", "--trace", "--port", "--version", "--probe",
-                             "--all-ports", "writes GINF", "rate", "parity", "xoff"}) {
+                             "--all-ports", "--expect", "writes GINF", "rate", "parity", "xoff"}) {
         EXPECT_THAT(run.out, HasSubstr(word));
         EXPECT_THAT(page, HasSubstr(word));
     }
-    for (int status = 2; status <= 8; ++status) {
-        EXPECT_THAT(run.out, HasSubstr("  " + std::to_string(status) + "  "));
+    for (const int status : {2, 3, 4, 5, 6, 7, 8, 10, 11}) {
+        EXPECT_THAT(run.out, HasSubstr("  " + std::to_string(status) + (status < 10 ? "  " : " ")));
         EXPECT_THAT(page, HasSubstr(".B " + std::to_string(status) + "\n"));
     }
 }

@@ -1,0 +1,31 @@
+#include "cli/device_text.h"
+
+#include "cli/output_win.h"
+#include "text/showable_text.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+// Character by character, so that a byte the code page has no character for is shown as itself rather than
+// as whatever the system puts in its place.
+std::string DeviceText(std::string_view bytes) {
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8) {
+        return ShowableText(bytes);
+    }
+    std::string shown;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const bool lead = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[pos])) && pos + 1 < bytes.size();
+        const int length = lead ? 2 : 1;
+        wchar_t wide[2];
+        const int count = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data() + pos, length, wide, 2);
+        if (count <= 0) {
+            shown += EscapedByte(static_cast<unsigned char>(bytes[pos]));
+            ++pos;
+            continue;
+        }
+        shown += ShowableText(Utf8(std::wstring_view(wide, static_cast<std::size_t>(count))));
+        pos += static_cast<std::size_t>(length);
+    }
+    return shown;
+}

@@ -1,0 +1,29 @@
+#include "cli/stop_signals.h"
+
+#include "link/serial_port.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace {
+
+// Runs on a thread of its own. FALSE hands the event on to the system's handler, which ends the program as
+// Ctrl-C ends a console program (STATUS_CONTROL_C_EXIT).
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+        PutBackOpenPorts();
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void PutPortsBackOnStopSignals() {
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
