@@ -119,8 +119,10 @@ INT_PTR DialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     case WM_DEVICECHANGE: {
-        // Events without a device (DBT_DEVNODES_CHANGED, for one) carry no header.
-        if (const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam)) {
+        // Only an arrival and a removal matter, and they carry a device's header; other events' lParam may be
+        // anything (DBT_DEVNODES_CHANGED's is no pointer), so it is read for those two alone.
+        const bool carriesHeader = wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE;
+        if (const auto* header = carriesHeader ? reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam) : nullptr) {
             m_dlg.OnDeviceChange(static_cast<std::uint32_t>(wParam), header->dbch_devicetype);
         }
         SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);

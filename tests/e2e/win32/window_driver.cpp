@@ -162,9 +162,15 @@ void WindowDriver::DeviceChange(WPARAM event, const std::wstring& port) {
     broadcast->dbcp_size = static_cast<DWORD>(buffer.size());
     broadcast->dbcp_devicetype = DBT_DEVTYP_PORT;
     port.copy(broadcast->dbcp_name, port.size());
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_window, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(broadcast), SMTO_ABORTIFHUNG, 10000,
-                        &result);
+    DeviceChange(event, reinterpret_cast<LPARAM>(broadcast));
+}
+
+std::optional<DWORD_PTR> WindowDriver::DeviceChange(WPARAM event, LPARAM lParam) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(m_window, WM_DEVICECHANGE, event, lParam, SMTO_ABORTIFHUNG, 10000, &answer)) {
+        return std::nullopt;
+    }
+    return answer;
 }
 
 void WindowDriver::ShowList(int id, bool show) {

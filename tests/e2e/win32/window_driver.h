@@ -5,6 +5,7 @@
 
 #include "tests/wine/windows_win.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     std::vector<MessageBoxSeen> PressKey(int id, WPARAM key, std::size_t expectedBoxes = 0);
     // What Windows broadcasts to top-level windows when the port `port` (COM11) arrives or is removed.
     void DeviceChange(WPARAM event, const std::wstring& port);
+    // A device change as sent, whatever `lParam` holds: the window's answer, none when it gave none.
+    std::optional<DWORD_PTR> DeviceChange(WPARAM event, LPARAM lParam);
     // Opens or closes a combo box's list.
     void ShowList(int id, bool show);
 

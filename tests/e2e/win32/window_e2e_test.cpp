@@ -269,6 +269,23 @@ TEST_F(WindowEndToEnd, RemovalWhileConnectedDisconnectsAndDropsThePort) {
     EXPECT_EQ(window->Click(IDC_CONNECT), Boxes{}) << "connects again";
 }
 
+// Only an arrival and a removal carry a device's header; the other events' lParam is no pointer to one. A window
+// that read it anyway would fault; Wine passes over a fault in a window procedure ("ignoring exception") where
+// Windows may end the program, so what shows it here is the answer: 0 instead of the TRUE every change gets.
+TEST_F(WindowEndToEnd, DeviceEventsWithoutAHeaderLeaveTheWindowAsItWas) {
+    Open("Window");
+    Connect();
+    const int listed = window->Count(IDC_PORT_LIST);
+    for (const WPARAM event : {DBT_DEVNODES_CHANGED, DBT_CONFIGCHANGED, DBT_CONFIGCHANGECANCELED}) {
+        EXPECT_EQ(window->DeviceChange(event, 1), std::optional<DWORD_PTR>(TRUE)) << "event " << event;
+    }
+    DWORD status = 0;
+    ASSERT_FALSE(window->Ended(0, status)) << "TQ-73set.exe ended with status " << status;
+    EXPECT_EQ(window->Text(IDC_CONNECT), Wide(msg::kCaptionDisconnect));
+    EXPECT_EQ(window->Count(IDC_PORT_LIST), listed);
+    EXPECT_EQ(received->Commands(), Strings{});
+}
+
 TEST_F(WindowEndToEnd, EnterPressesNoButtonWhereverTheFocusIs) {
     Open("Window");
     Connect();
