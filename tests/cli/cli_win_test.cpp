@@ -1,4 +1,5 @@
 // tq73ctl's Windows parts: port names, output to what is not a console, and the system's descriptions.
+#include "cli/device_text.h"
 #include "cli/output.h"
 #include "cli/port_name.h"
 #include "cli/system_message.h"
@@ -18,6 +19,23 @@ struct NameCase {
     const char* given;
     const char* port; // none when refused
 };
+
+// A device's bytes are read in the ANSI code page, as the window shows them; what is no printable character
+// reaches the terminal as \xNN, and so does a byte the code page has no character for.
+TEST(DeviceTexts, AreDecodedInTheAnsiCodePageAndEscaped) {
+    EXPECT_EQ(DeviceText("TQ73-0001"), "TQ73-0001");
+    EXPECT_EQ(DeviceText("\x1B]0;x\x07\r\n"), "\\x1B]0;x\\x07\\x0D\\x0A");
+    if (GetACP() == 932) {
+        EXPECT_EQ(DeviceText("\x83\x65\x83\x58\x83\x67"), "テスト");
+        EXPECT_EQ(DeviceText("\xB1\xB2"), "ｱｲ") << "half-width katakana are single bytes";
+        EXPECT_EQ(DeviceText("A\x83"), "A\\x83") << "a lead byte with nothing after it";
+        EXPECT_EQ(DeviceText("\x83\x1B"), "\\x83\\x1B") << "a lead byte whose second byte is no character's";
+    } else {
+        ASSERT_EQ(GetACP(), 1252u);
+        EXPECT_EQ(DeviceText("caf\xE9"), "café");
+        EXPECT_EQ(DeviceText("\x9B"), "›") << "in 1252 a printable character, not the terminal's CSI";
+    }
+}
 
 TEST(PortNames, AreComNumbersInAnyCaseOrTheirDevicePaths) {
     const NameCase cases[] = {
