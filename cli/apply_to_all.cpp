@@ -1,6 +1,7 @@
 #include "cli/apply_to_all.h"
 
 #include "cli/configuration.h"
+#include "cli/open_advice.h"
 #include "cli/output.h"
 #include "cli/probe.h"
 #include "cli/write_settings.h"
@@ -45,7 +46,7 @@ PortResult ApplyToPort(bool trace, const std::string& port, const std::vector<Se
     result.probe = ProbePort(connection.link, connection.reporter, port);
     const Probe& probe = result.probe;
     if (probe.kind == Probe::Kind::InUse || probe.kind == Probe::Kind::CannotOpen) {
-        return Failure(std::move(result), connection.reporter);
+        return Failure(std::move(result), connection.reporter, OpenAdvice(port, connection.reporter.failure()->code));
     }
     if (probe.kind != Probe::Kind::Tq73) {
         result.result = "skipped";
