@@ -164,5 +164,7 @@ Exit status:
   8  a value was refused; nothing was written
 With apply --all, the highest status of the TQ-73s and of the ports that could not be opened: 0 when every
 TQ-73 found was set; 4 when there was none. Ports without a TQ-73 are skipped and do not count.
+
+The manual: /usr/share/tq73set/manual/index.html (on Windows, TQ-73set.chm beside the program).
 )";
 }
