@@ -84,7 +84,11 @@ PortResult ApplyToPort(bool trace, const PortEntry& entry, const std::vector<Set
     result.probe = ProbePort(connection.link, connection.reporter, entry.port);
     const Probe& probe = result.probe;
     if (probe.kind == Probe::Kind::InUse || probe.kind == Probe::Kind::CannotOpen) {
-        return Failure(std::move(result), connection.reporter);
+        // The probe's message already says why the port would not open and what to do.
+        result.outcome = Outcome::Failed;
+        result.status = StatusOf(connection.reporter);
+        result.message = probe.message;
+        return result;
     }
     if (probe.kind != Probe::Kind::Tq73) {
         return NotAnswered(std::move(result), NamesTq73(entry.label));

@@ -75,6 +75,7 @@ ExitStatus OpenAndLoad(const Options& options, const PortEnumeration& enumerate,
         return status;
     }
     state.port = *port;
+    connection.reporter.SetPort(*port);
     if (Failed(connection.link.OpenPort(*port)) ||
         Failed(LoadDevice(connection.link, connection.reporter, KeepIn(state), state.identity))) {
         return connection.reporter.status();

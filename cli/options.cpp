@@ -192,5 +192,7 @@ apply --all counts a port as a TQ-73 that failed when it answers as one but is n
 names a TQ-73 but it does not answer as one, and when it cannot be opened; a port with no TQ-73 named or
 answering is "no answer" or "skipped" and does not count. It ends with the worst status among them, worst
 first: 6, 8, 7, 5, then 10 and 4 (no TQ-73 found); 0 when every TQ-73 found was set.
+
+The manual: /usr/share/tq73set/manual/index.html (on Windows, TQ-73set.chm beside the program).
 )";
 }

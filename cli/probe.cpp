@@ -1,6 +1,7 @@
 #include "cli/probe.h"
 
 #include "cli/device_text.h"
+#include "cli/open_advice.h"
 #include "cli/port_choice.h"
 #include "cli/system_message.h"
 #include "cli/tracing_serial_port.h"
@@ -63,7 +64,7 @@ Probe ProbePort(DeviceLink& link, const KeepingReporter& reporter, const std::st
     if (Failed(link.OpenPort(port))) {
         const Report& failure = *reporter.failure();
         probe.kind = HeldByAnother(failure.code) ? Probe::Kind::InUse : Probe::Kind::CannotOpen;
-        probe.message = OneLine(failure);
+        probe.message = WithOpenAdvice(OneLine(failure), port, failure.code);
         return probe;
     }
     ReplyBuffer reply{};

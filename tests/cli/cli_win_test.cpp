@@ -1,5 +1,7 @@
-// tq73ctl's Windows parts: port names, output to what is not a console, and the system's descriptions.
+// tq73ctl's Windows parts: port names, output to what is not a console, the system's descriptions and the advice
+// on a refused open.
 #include "cli/device_text.h"
+#include "cli/open_advice.h"
 #include "cli/output.h"
 #include "cli/port_name.h"
 #include "cli/system_message.h"
@@ -108,6 +110,16 @@ TEST(SystemMessages, AreTheSystemsTextWithoutItsLineEnd) {
     EXPECT_NE(SystemMessage(ERROR_ACCESS_DENIED), text);
     // A code the system has no text for has no description.
     EXPECT_EQ(SystemMessage(0x2FFFFFFF), "");
+}
+
+// Windows refuses a second handle to a COM port with ERROR_ACCESS_DENIED; Wine lets it open, so the advice is
+// tried as a text.
+TEST(OpenAdvice, ForAPortInUseSaysAnotherProgramHasItOpen) {
+    const std::string inUse = "another program has COM5 open (a terminal program, or another TQ-73set or tq73ctl): "
+                              "close it, then try again";
+    EXPECT_EQ(OpenAdvice("COM5", ERROR_ACCESS_DENIED), inUse);
+    EXPECT_EQ(OpenAdvice("COM5", ERROR_SHARING_VIOLATION), inUse);
+    EXPECT_EQ(OpenAdvice("COM5", ERROR_FILE_NOT_FOUND), "");
 }
 
 } // namespace

@@ -250,8 +250,9 @@ TEST(Tq73ctlHelp, NamesEveryCommandOptionAndExitStatusOfTheManualPage) {
     for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
         page.erase(at, 1);
     }
-    for (const char* word : {"list", "get", "set", "apply", "--json", "--trace", "--port", "--version", "--probe",
-                             "--all-ports", "--expect", "writes GINF", "rate", "parity", "xoff"}) {
+    for (const char* word :
+         {"list", "get", "set", "apply", "--json", "--trace", "--port", "--version", "--probe", "--all-ports",
+          "--expect", "writes GINF", "rate", "parity", "xoff", "/usr/share/tq73set/manual/index.html"}) {
         EXPECT_THAT(run.out, HasSubstr(word));
         EXPECT_THAT(page, HasSubstr(word));
     }
