@@ -32,6 +32,6 @@ public:
     // Returns once it is closed; the window keeps receiving events meanwhile.
     virtual void MessageBox(const std::string& text) = 0;
     virtual void CloseDropDowns() = 0;
-    // The help file next to the program; its failure is the host's to show.
+    // The program's manual; its failure is the host's to show.
     virtual void OpenHelp() = 0;
 };

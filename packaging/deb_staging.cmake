@@ -1,6 +1,6 @@
 # Run by CPack in the staging folder of the Debian package, after the install and before the package is made:
 # adds the window's manual page, gzips the manual pages and adds the package's documentation, as Debian policy
-# asks.
+# asks, with a link to the manual that the install put where the program finds it.
 set(root ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(doc ${root}/share/doc/${CPACK_PACKAGE_NAME})
 
@@ -10,7 +10,7 @@ function(gzip_to source target)
     file(CHMOD ${target} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()
 
-# The window's page: Debian asks for one for every program, and the window has no other help on Linux.
+# The window's page: Debian asks for one for every program.
 file(COPY ${CPACK_TQ73_DEBIAN_DOCS}/TQ-73set.1 DESTINATION ${root}/share/man/man1
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(GLOB_RECURSE man_pages ${root}/share/man/*.[1-9])
@@ -24,6 +24,12 @@ endforeach()
 
 file(MAKE_DIRECTORY ${doc})
 gzip_to(${CPACK_TQ73_DEBIAN_DOCS}/changelog ${doc}/changelog.gz)
+# The program opens /usr/share/tq73set/manual, which must work without /usr/share/doc: the documentation
+# folder only points there.
+if(NOT EXISTS ${root}/share/${CPACK_PACKAGE_NAME}/manual/index.html)
+    message(FATAL_ERROR "deb_staging: no manual in ${root}/share/${CPACK_PACKAGE_NAME}/manual")
+endif()
+file(CREATE_LINK ../../${CPACK_PACKAGE_NAME}/manual ${doc}/manual SYMBOLIC)
 # COPY, not INSTALL, which would put CPack's DESTDIR before the staging folder a second time.
 file(COPY ${CPACK_TQ73_DEBIAN_DOCS}/copyright ${CPACK_TQ73_DEBIAN_DOCS}/README.Debian DESTINATION ${doc}
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -267,7 +267,7 @@ void DialogWindow::CloseDropDowns() {
 }
 
 void DialogWindow::OpenHelp() {
-    ::OpenHelp(HelpFilePath(QCoreApplication::applicationFilePath()), this);
+    ::OpenHelp(ManualPath(QCoreApplication::applicationFilePath()), this);
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {

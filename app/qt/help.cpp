@@ -8,13 +8,20 @@
 #include <QFileInfo>
 #include <QUrl>
 
-QString HelpFilePath(const QString& programPath) {
-    const QFileInfo program(programPath);
-    return QDir(program.path()).filePath(program.completeBaseName() + QStringLiteral(".HLP"));
+QString ManualPath(const QString& programPath) {
+    const QDir folder = QFileInfo(programPath).absoluteDir();
+    for (const QString& candidate :
+         {QStringLiteral("manual/index.html"), QStringLiteral("../share/tq73set/manual/index.html")}) {
+        const QString manual = QDir::cleanPath(folder.filePath(candidate));
+        if (QFileInfo(manual).isFile()) {
+            return manual;
+        }
+    }
+    return {};
 }
 
-void OpenHelp(const QString& helpFile, QWidget* owner) {
-    if (QFileInfo(helpFile).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile))) {
+void OpenHelp(const QString& manual, QWidget* owner) {
+    if (!manual.isEmpty() && QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
         return;
     }
     ShowMessageBox(owner, QMessageBox::Warning, QString::fromUtf8(msg::kHelpFailed));

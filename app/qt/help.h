@@ -4,10 +4,11 @@
 
 class QWidget;
 
-// The help file that belongs to a program: its path with the extension replaced by ".HLP", or with ".HLP"
-// added when it has none ("/opt/TQ-73set" gives "/opt/TQ-73set.HLP").
-QString HelpFilePath(const QString& programPath);
+// The manual that F1 opens: manual/index.html in the program's folder, as a build has it beside the program, or
+// else share/tq73set/manual/index.html beside the program's folder, as a package installs it for /usr/bin.
+// Empty when neither is there.
+QString ManualPath(const QString& programPath);
 
-// Opens a help file with the desktop's viewer. When it is missing or cannot be opened, says so in a message box
+// Opens the manual in the desktop's browser. When there is none, or nothing opens it, says so in a message box
 // with an exclamation icon, owned by `owner`.
-void OpenHelp(const QString& helpFile, QWidget* owner);
+void OpenHelp(const QString& manual, QWidget* owner);

@@ -189,6 +189,7 @@ void DialogWindow::OnPaint() {
 }
 
 void DialogWindow::End() {
+    m_help.CloseAll();
     m_dlg.OnDestroy();
     HWND window = m_hWnd;
     m_hWnd = nullptr;
@@ -256,14 +257,11 @@ void DialogWindow::CloseDropDowns() {
     }
 }
 
-// Windows 10 and 11 have no Windows Help (WinHelp starts a stub that says so and reports success) and Wine
-// opens a viewer of its own, so a help file that is not there is a failure without asking WinHelp.
+// Windows 10 and 11 have no Windows Help; HTML Help shows the .chm named after the program, at the window's
+// page: context 0x20000 plus the window's template number, as a dialog framework asks for it.
 void DialogWindow::OpenHelp() {
-    constexpr ULONG_PTR kHelpContext = 0x20000 + IDD_TQ73SET_DIALOG;
-    const std::wstring helpFile = HelpFilePath();
-    const DWORD attributes = GetFileAttributesW(helpFile.c_str());
-    const bool isFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    if (isFile && WinHelpW(m_hWnd, helpFile.c_str(), HELP_CONTEXT, kHelpContext)) {
+    constexpr DWORD kHelpContext = 0x20000 + IDD_TQ73SET_DIALOG;
+    if (m_help.ShowContext(m_hWnd, HelpFilePath(), kHelpContext)) {
         return;
     }
     MessageBoxW(m_hWnd, Widen(msg::kHelpFailed, CP_UTF8).c_str(), ApplicationName().c_str(),

@@ -2,6 +2,7 @@
 
 #include "app/CTQ73setDlg.h"
 #include "app/dialog_host.h"
+#include "app/win32/help_viewer.h"
 #include "ports/enumerate_ports.h"
 
 #include <windows.h>
@@ -11,7 +12,7 @@
 // The window on Win32: dialog 102 of the program's resources, whose items the window's logic (CTQ73setDlg,
 // which it owns) addresses by id. It runs in its own message loop, as a dialog framework does, so that it sees
 // every key before the controls: Enter is swallowed, F1 opens help. It passes on the buttons, the rate edits,
-// the ports' arrivals and removals and the window's end.
+// the ports' arrivals and removals and the window's end, which closes the help windows it opened.
 class DialogWindow : public DialogHost {
 public:
     // `enumerate` finds the serial ports the port list offers.
@@ -58,5 +59,6 @@ private:
 
     HWND m_hWnd = nullptr;
     HICON m_hIcon = nullptr;
+    HelpViewer m_help;
     CTQ73setDlg m_dlg;
 };

@@ -36,5 +36,5 @@ std::wstring ApplicationName() {
 }
 
 std::wstring HelpFilePath() {
-    return WithoutExtension(ProgramPath()) + L".HLP";
+    return WithoutExtension(ProgramPath()) + L".chm";
 }

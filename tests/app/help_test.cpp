@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -13,13 +15,13 @@
 #include <ostream>
 #include <vector>
 
-// Stands in for the desktop's viewer: takes the files it is asked to open.
-class HelpViewer : public QObject {
+// Stands in for the desktop's browser: takes the pages it is asked to open.
+class Browser : public QObject {
     Q_OBJECT
 
 public:
-    HelpViewer() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~HelpViewer() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    Browser() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     std::vector<QUrl> opened;
 
@@ -29,53 +31,92 @@ public slots:
 
 namespace {
 
-enum class HelpFile { Present, Missing, Directory };
+constexpr char kBeside[] = "bin/manual/index.html";
+constexpr char kInstalled[] = "share/tq73set/manual/index.html";
 
-struct OpenCase {
+struct ManualCase {
     const char* name;
-    HelpFile file;
-    friend void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+    std::vector<const char*> files;   // made in a scratch folder standing for /usr
+    std::vector<const char*> folders; // likewise
+    const char* program;
+    const char* manual; // nullptr: none
+    friend void PrintTo(const ManualCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class OpenHelpTest : public ::testing::TestWithParam<OpenCase> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        if (GetParam().file == HelpFile::Present) {
-            QFile file(m_path);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        } else if (GetParam().file == HelpFile::Directory) {
-            ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("TQ-73set.HLP")));
-        }
-    }
+class ManualPathTest : public ::testing::TestWithParam<ManualCase> {};
 
-    QTemporaryDir m_dir;
-    const QString m_path = m_dir.filePath(QStringLiteral("TQ-73set.HLP"));
-    QWidget m_owner;
-};
-
-TEST_P(OpenHelpTest, OpensTheFileOrSaysItCannot) {
-    HelpViewer viewer;
-    MessageBoxCatcher user;
-    OpenHelp(m_path, &m_owner);
-    if (GetParam().file == HelpFile::Present) {
-        EXPECT_EQ(viewer.opened, std::vector<QUrl>{QUrl::fromLocalFile(m_path)});
-        EXPECT_TRUE(user.Boxes().empty());
-        return;
+TEST_P(ManualPathTest, FindsTheManualBesideTheProgramOrInstalledForIt) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    for (const char* folder : GetParam().folders) {
+        ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromUtf8(folder)));
     }
-    EXPECT_TRUE(viewer.opened.empty());
-    ASSERT_EQ(user.Boxes().size(), 1u);
-    EXPECT_EQ(user.Boxes()[0].text, QString::fromUtf8(msg::kHelpFailed));
-    EXPECT_EQ(user.Boxes()[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(user.Boxes()[0].buttons, QMessageBox::Ok);
-    EXPECT_EQ(user.Boxes()[0].owner, &m_owner);
+    for (const char* file : GetParam().files) {
+        const QString path = root.filePath(QString::fromUtf8(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile manual(path);
+        ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    }
+    const QString found = ManualPath(root.filePath(QString::fromUtf8(GetParam().program)));
+    if (GetParam().manual == nullptr) {
+        EXPECT_EQ(found, QString());
+    } else {
+        EXPECT_EQ(found, root.filePath(QString::fromUtf8(GetParam().manual)));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(HelpFiles, OpenHelpTest,
-                         ::testing::Values(OpenCase{"Present", HelpFile::Present},
-                                           OpenCase{"Missing", HelpFile::Missing},
-                                           OpenCase{"Directory", HelpFile::Directory}),
-                         [](const ::testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Places, ManualPathTest,
+    ::testing::Values(ManualCase{"BesideTheProgram", {kBeside}, {}, "bin/TQ-73set", kBeside},
+                      // A package's /usr/bin/TQ-73set reads /usr/share/tq73set/manual/index.html.
+                      ManualCase{"Installed", {kInstalled}, {}, "bin/TQ-73set", kInstalled},
+                      ManualCase{"BesideBeforeInstalled", {kBeside, kInstalled}, {}, "bin/TQ-73set", kBeside},
+                      // The manual is the program's whatever its name.
+                      ManualCase{"RenamedProgram", {kBeside}, {}, "bin/Renamed Tool", kBeside},
+                      ManualCase{"None", {}, {"bin"}, "bin/TQ-73set", nullptr},
+                      ManualCase{"OnlyItsFolder", {}, {"bin/manual", "share/tq73set/manual"}, "bin/TQ-73set", nullptr},
+                      ManualCase{"IndexIsAFolder", {}, {kBeside}, "bin/TQ-73set", nullptr}),
+    [](const ::testing::TestParamInfo<ManualCase>& info) { return info.param.name; });
+
+class OpenHelpTest : public ::testing::Test {
+protected:
+    void ExpectTheFailureBox(const MessageBoxCatcher& user) {
+        ASSERT_EQ(user.Boxes().size(), 1u);
+        EXPECT_EQ(user.Boxes()[0].text, QString::fromUtf8(msg::kHelpFailed));
+        EXPECT_EQ(user.Boxes()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(user.Boxes()[0].buttons, QMessageBox::Ok);
+        EXPECT_EQ(user.Boxes()[0].owner, &m_owner);
+    }
+
+    QWidget m_owner;
+    const QString m_manual = QStringLiteral("/usr/share/tq73set/manual/index.html");
+};
+
+TEST_F(OpenHelpTest, HandsTheManualsFileUrlToTheDesktop) {
+    Browser browser;
+    MessageBoxCatcher user;
+    OpenHelp(m_manual, &m_owner);
+    EXPECT_EQ(browser.opened, std::vector<QUrl>{QUrl(QStringLiteral("file:///usr/share/tq73set/manual/index.html"))});
+    EXPECT_TRUE(user.Boxes().empty());
+}
+
+TEST_F(OpenHelpTest, WithoutAManualSaysHelpCannotStart) {
+    Browser browser;
+    MessageBoxCatcher user;
+    OpenHelp(QString(), &m_owner);
+    EXPECT_TRUE(browser.opened.empty());
+    ExpectTheFailureBox(user);
+}
+
+// The offscreen platform opens nothing (QDesktopServices::openUrl is false), as a desktop without a browser.
+TEST_F(OpenHelpTest, WhenNothingOpensTheManualSaysHelpCannotStart) {
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+        GTEST_SKIP() << "only the offscreen platform is sure to open nothing";
+    }
+    MessageBoxCatcher user;
+    OpenHelp(m_manual, &m_owner);
+    ExpectTheFailureBox(user);
+}
 
 } // namespace
 

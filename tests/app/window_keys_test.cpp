@@ -110,7 +110,7 @@ struct HelpKeyCase {
 
 class HelpKey : public WindowKeys, public ::testing::WithParamInterface<HelpKeyCase> {};
 
-// No help file lies next to the test program, so help shows its failure.
+// No manual lies beside the test program, so help shows its failure.
 TEST_P(HelpKey, OpensHelpOnlyWithoutShiftCtrlOrAlt) {
     const std::vector<std::string> before = State();
     MessageBoxCatcher user;

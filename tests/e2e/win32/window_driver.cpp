@@ -23,6 +23,22 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
+struct ClassSearch {
+    DWORD processId;
+    const wchar_t* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK FindWindowsOfClass(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<ClassSearch*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == search->processId && IsWindowVisible(window) && ClassOf(window) == search->className) {
+        search->found.push_back(window);
+    }
+    return TRUE;
+}
+
 // A combo box's edit part, or the item itself.
 HWND EditOf(HWND item) {
     HWND edit = FindWindowExW(item, nullptr, L"Edit", nullptr);
@@ -176,6 +192,18 @@ std::optional<DWORD_PTR> WindowDriver::DeviceChange(WPARAM event, LPARAM lParam)
 void WindowDriver::ShowList(int id, bool show) {
     Focus(id);
     SendMessageW(Item(id), CB_SHOWDROPDOWN, show, 0);
+}
+
+std::vector<HWND> WindowDriver::WaitForWindows(const wchar_t* className, DWORD milliseconds) const {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        ClassSearch search{m_process.dwProcessId, className, {}};
+        EnumWindows(FindWindowsOfClass, reinterpret_cast<LPARAM>(&search));
+        if (!search.found.empty() || GetTickCount() - start >= milliseconds) {
+            return search.found;
+        }
+        Sleep(50);
+    }
 }
 
 bool WindowDriver::Ended(DWORD milliseconds, DWORD& status) {

@@ -45,6 +45,10 @@ public:
     // Opens or closes a combo box's list.
     void ShowList(int id, bool show);
 
+    // The program's shown top-level windows of the class `className`, once there are some or `milliseconds` have
+    // passed.
+    std::vector<HWND> WaitForWindows(const wchar_t* className, DWORD milliseconds) const;
+
     // The program's exit status once it ended within `milliseconds`.
     bool Ended(DWORD milliseconds, DWORD& status);
 

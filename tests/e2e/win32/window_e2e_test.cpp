@@ -309,11 +309,78 @@ TEST_F(WindowEndToEnd, EnterInAnOpenListLeavesItOpenAndItsValue) {
     EXPECT_EQ(received->Commands(), Strings{});
 }
 
-TEST_F(WindowEndToEnd, F1WithoutAHelpFileSaysSoInABoxNamedAfterTheProgram) {
-    Open("Window");
-    EXPECT_EQ(window->PressKey(IDC_CONNECT, VK_F1, 1), Boxes{Box(msg::kHelpFailed)});
-    EXPECT_EQ(window->Text(IDC_CONNECT), Wide(msg::kCaptionConnect));
+// F1 shows the help file named after the program file, from the program's folder: a folder of the case's own
+// holds a copy of the program and the help files the case puts beside it.
+struct HelpCase {
+    const char* name;
+    const wchar_t* program;
+    std::vector<const wchar_t*> manuals; // copies of the build's TQ-73set.chm
+    bool opensHelp;
+};
+
+class HelpEndToEnd : public testing::TestWithParam<HelpCase> {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, temp);
+        m_folder = std::wstring(temp) + L"tq73set-help-" + Wide(GetParam().name) + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(m_folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+        Copy(kProgram, GetParam().program);
+        for (const wchar_t* manual : GetParam().manuals) {
+            Copy(kManual, manual);
+        }
+    }
+
+    void TearDown() override {
+        for (const std::wstring& file : m_copies) {
+            DeleteFileW(file.c_str());
+        }
+        RemoveDirectoryW(m_folder.c_str());
+    }
+
+    void Copy(const std::wstring& from, const wchar_t* name) {
+        m_copies.push_back(m_folder + name);
+        ASSERT_TRUE(CopyFileW(from.c_str(), m_copies.back().c_str(), FALSE));
+    }
+
+    const std::wstring kManual = Wide(WinePath(TQ73_SET_CHM));
+    std::wstring m_folder;
+    std::vector<std::wstring> m_copies;
+};
+
+TEST_P(HelpEndToEnd, F1OpensTheProgramsOwnHelpFileOrSaysItCannot) {
+    const std::wstring program = GetParam().program;
+    WindowDriver window(m_folder + program);
+    ASSERT_NE(window.Window(), nullptr) << "the program showed no window";
+    if (!GetParam().opensHelp) {
+        const std::wstring name = program.substr(0, program.rfind(L'.'));
+        EXPECT_EQ(window.PressKey(IDC_CONNECT, VK_F1, 1), (Boxes{{name, Wide(msg::kHelpFailed)}}));
+        EXPECT_EQ(window.WaitForWindows(L"HH Parent", 0), std::vector<HWND>{});
+        return;
+    }
+    EXPECT_EQ(window.PressKey(IDC_CONNECT, VK_F1), Boxes{});
+    // Wine has no HTML engine here, so the window's page stays blank: its frame is what there is to see.
+    const std::vector<HWND> help = window.WaitForWindows(L"HH Parent", 10000);
+    ASSERT_EQ(help.size(), 1u) << "no HTML Help window";
+    EXPECT_EQ(TextOf(help[0]), L"TQ-73set Help");
+    EXPECT_EQ(GetWindow(help[0], GW_OWNER), window.Window());
+    EXPECT_EQ(window.Text(IDC_CONNECT), Wide(msg::kCaptionConnect));
+
+    // Ending with help open closes it first, and the program ends normally.
+    PostMessageW(window.Window(), WM_CLOSE, 0, 0);
+    DWORD status = 1;
+    ASSERT_TRUE(window.Ended(10000, status));
+    EXPECT_EQ(status, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HelpFiles, HelpEndToEnd,
+    testing::Values(HelpCase{"ItsManual", L"TQ-73set.exe", {L"TQ-73set.chm"}, true},
+                    HelpCase{"NoManual", L"TQ-73set.exe", {}, false},
+                    // A renamed copy looks for the help file of its own name.
+                    HelpCase{"RenamedWithTheOriginalsManual", L"Renamed Tool.exe", {L"TQ-73set.chm"}, false},
+                    HelpCase{"RenamedWithItsOwnManual", L"Renamed Tool.exe", {L"Renamed Tool.chm"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowEndToEnd, ARenamedProgramNamesItsBoxesAfterItsFileAndKeepsItsCaption) {
     wchar_t folder[MAX_PATH] = {};
