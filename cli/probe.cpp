@@ -5,9 +5,8 @@
 #include "cli/port_choice.h"
 #include "cli/system_message.h"
 #include "cli/tracing_serial_port.h"
+#include "device/load_device.h"
 #include "link/serial_port.h"
-#include "link/system_code_page.h"
-#include "protocol/fields.h"
 #include "protocol/identification.h"
 
 #include <cctype>
@@ -59,7 +58,7 @@ std::string OneLine(const Report& report) {
     return description.empty() ? text : text + " (" + description + ")";
 }
 
-Probe ProbePort(DeviceLink& link, const KeepingReporter& reporter, const std::string& port) {
+Probe ProbePort(DeviceLink& link, KeepingReporter& reporter, const std::string& port) {
     Probe probe;
     if (Failed(link.OpenPort(port))) {
         const Report& failure = *reporter.failure();
@@ -67,29 +66,26 @@ Probe ProbePort(DeviceLink& link, const KeepingReporter& reporter, const std::st
         probe.message = WithOpenAdvice(OneLine(failure), port, failure.code);
         return probe;
     }
-    ReplyBuffer reply{};
-    if (Failed(link.SendCommand(reply, "GINF"))) {
-        link.ClosePort();
-        const Report& failure = *reporter.failure();
-        probe.kind = failure.kind == Report::Kind::TimedOut ? Probe::Kind::NoAnswer : Probe::Kind::Failed;
-        probe.message = OneLine(failure);
+    DeviceIdentity identity;
+    const Result identified = IdentifyDevice(link, reporter, identity);
+    probe.model = std::move(identity.model);
+    probe.hardwareId = std::move(identity.hardwareId);
+    if (!Failed(identified)) {
+        probe.kind = Probe::Kind::Tq73;
+        probe.firmware = std::move(identity.firmwareText);
         return probe;
     }
-    const CodePage codePage = SystemCodePage();
-    const FieldList fields = SplitFields(Payload(reply), codePage);
-    probe.model = fields.front();
-    probe.hardwareId = fields.size() > 1 ? fields[1] : "";
-    Identification id = CheckIdentification(Payload(reply), codePage);
-    if (id.status != Identification::Status::Supported) {
-        link.ClosePort();
+    link.ClosePort();
+    const Report& failure = *reporter.failure();
+    if (failure.kind == Report::Kind::UnsupportedDevice) {
         probe.kind = Probe::Kind::OtherModel;
-        if (id.status == Identification::Status::TooFewFields) {
+        if (probe.model == kModelName) {
             probe.message = "its answer has no firmware field";
         }
         return probe;
     }
-    probe.kind = Probe::Kind::Tq73;
-    probe.firmware = std::move(id.firmwareText);
+    probe.kind = failure.kind == Report::Kind::TimedOut ? Probe::Kind::NoAnswer : Probe::Kind::Failed;
+    probe.message = OneLine(failure);
     return probe;
 }
 

@@ -53,9 +53,9 @@ bool NamesTq73(std::string_view label);
 // The ports a probe asks: those the window would prefer, or all.
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts);
 
-// Opens the port and asks GINF. The port stays open only when a TQ-73 answered; its failures are kept by
-// `reporter`, which must be the link's.
-Probe ProbePort(DeviceLink& link, const KeepingReporter& reporter, const std::string& port);
+// Opens the port and identifies the device (GINF). The port stays open only when a TQ-73 answered; its
+// failures are kept by `reporter`, which must be the link's.
+Probe ProbePort(DeviceLink& link, KeepingReporter& reporter, const std::string& port);
 
 // "tq73", "other-model", "no-answer", "failed", "in-use", "cannot-open": for JSON.
 std::string_view KindName(Probe::Kind kind);

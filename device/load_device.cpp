@@ -21,11 +21,8 @@ Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& iden
         return kResultFail;
     }
     Identification id = CheckIdentification(Payload(reply), SystemCodePage());
-    if (id.status != Identification::Status::Supported) {
-        return Unsupported(reporter);
-    }
-    identity = {std::move(id.firmwareText), std::move(id.hardwareId)};
-    return kResultOk;
+    identity = {std::move(id.firmwareText), std::move(id.hardwareId), std::move(id.model)};
+    return id.status == Identification::Status::Supported ? kResultOk : Unsupported(reporter);
 }
 
 Result LoadSettings(DeviceLink& link, Reporter& reporter, const LoadListener& listener) {

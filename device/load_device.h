@@ -12,6 +12,7 @@
 struct DeviceIdentity {
     std::string firmwareText; // "Firmware Version 1.23"
     std::string hardwareId;   // GINF's field 1, as it came
+    std::string model;        // GINF's field 0, as it came
 };
 
 // Receives each port's settings as soon as they have been read, so that what loaded before a failure is not
@@ -21,7 +22,8 @@ struct LoadListener {
     std::function<void(int panel, const FlowCharacters& characters)> flowCharacters;
 };
 
-// GINF, checked to be a TQ-73. A failure has been shown through the reporter.
+// GINF, checked to be a TQ-73. A failure has been shown through the reporter; when the device answered but
+// not as a TQ-73, `identity` still says what it answered (model and hardware id, no firmware).
 Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& identity);
 
 // The settings of both ports, GBRTA, GXCHA, GBRTB, GXCHB, up to the first failure, which has been shown through

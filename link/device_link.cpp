@@ -40,8 +40,8 @@ Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
         return kResultFail;
     }
 
-    std::array<char, 32> line;
-    if (command.size() > line.size() - 2) {
+    std::array<char, kLineBufferSize> line;
+    if (command.size() > kMaxCommandLength) {
         return Fail({exchange_code::kCommandTooLong});
     }
     std::memcpy(line.data(), command.data(), command.size());
@@ -63,13 +63,13 @@ Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
     if (length == 0) {
         return Fail({exchange_code::kEmptyReply});
     }
-    if (reply[0] == 'O' && reply[1] == 'K') {
-        std::memmove(reply.data(), reply.data() + 2, length - 1);
-        return kResultOk;
+    const ReplyStatus status = ReadReplyStatus(std::string_view(reply.data(), length));
+    if (!status.ok) {
+        return Fail({status.errorNumber});
     }
-    // Two ASCII digits give their decimal value: "07" is 7, "12" is 12.
-    const int code = 10 * static_cast<signed char>(reply[0]) + static_cast<signed char>(reply[1]) - 528;
-    return Fail({code});
+    // The payload, with its terminator, to the front of the buffer.
+    std::memmove(reply.data(), status.payload.data(), status.payload.size() + 1);
+    return kResultOk;
 }
 
 // Reads one byte per call up to the CR, which becomes the terminator. LFs before the first byte are passed

@@ -3,6 +3,7 @@
 #include "link/reporter.h"
 #include "link/result.h"
 #include "link/serial_port.h"
+#include "protocol/reply_line.h"
 
 #include <array>
 #include <memory>
@@ -10,7 +11,7 @@
 #include <string_view>
 
 // Receives one reply line: after a successful exchange, its payload as a terminated text.
-using ReplyBuffer = std::array<char, 32>;
+using ReplyBuffer = std::array<char, kLineBufferSize>;
 
 // Failure codes of the exchange that are neither system error codes nor a device's two-digit error number
 // (two reply bytes give at most 10 * 127 + 127 - 528 = 869).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/reply_line.h"
+
 #include <array>
 #include <string>
 
@@ -27,9 +29,6 @@ struct ApplyPlan {
     ApplyCommands commands;
     bool Refused() const { return !refusal.empty(); }
 };
-
-// The longest command text that fits the exchange's line buffer.
-inline constexpr std::size_t kMaxCommandLength = 30;
 
 inline constexpr int kMinRate = 200;
 inline constexpr int kMaxRate = 1000000;

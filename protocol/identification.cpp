@@ -8,13 +8,17 @@
 
 Identification CheckIdentification(std::string_view payload, CodePage codePage) {
     const FieldList fields = SplitFields(payload, codePage);
-    if (fields[0] != kModelName) {
-        return {Identification::Status::OtherModel, {}, {}};
+    Identification id{Identification::Status::OtherModel, {}, fields[0], fields.size() > 1 ? fields[1] : ""};
+    if (id.model != kModelName) {
+        return id;
     }
     if (fields.size() < 3) {
-        return {Identification::Status::TooFewFields, {}, {}};
+        id.status = Identification::Status::TooFewFields;
+        return id;
     }
-    return {Identification::Status::Supported, FirmwareVersionText(ParseDecimal(fields[2])), fields[1]};
+    id.status = Identification::Status::Supported;
+    id.firmwareText = FirmwareVersionText(ParseDecimal(fields[2]));
+    return id;
 }
 
 std::string FirmwareVersionText(std::int32_t hundredths) {

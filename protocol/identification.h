@@ -15,7 +15,8 @@ struct Identification {
     };
     Status status;
     std::string firmwareText; // "Firmware Version 1.23"; empty unless supported
-    std::string hardwareId;   // field 1, as it came; empty unless supported
+    std::string model;        // field 0, as it came, whatever the status
+    std::string hardwareId;   // field 1, as it came; empty when there is none
 };
 
 inline constexpr char kModelName[] = "TQ-73";

@@ -46,3 +46,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<IdentificationCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// Whatever the status, the identification says what the device answered, so that a caller can name it.
+TEST(CheckIdentification, CarriesTheModelAndHardwareIdAsTheyCame) {
+    struct NamesCase {
+        std::string payload;
+        std::string model;
+        std::string hardwareId;
+    };
+    for (const NamesCase& c :
+         {NamesCase{"TQ-73,TQ73-0001,123", "TQ-73", "TQ73-0001"},
+          NamesCase{"TQ-74,TQ74-0009,100", "TQ-74", "TQ74-0009"}, NamesCase{"TQ-73,TQ73-0002", "TQ-73", "TQ73-0002"},
+          NamesCase{"XX", "XX", ""}, NamesCase{"", "", ""}}) {
+        const Identification id = CheckIdentification(c.payload, CodePage::Utf8);
+        EXPECT_EQ(id.model, c.model) << c.payload;
+        EXPECT_EQ(id.hardwareId, c.hardwareId) << c.payload;
+    }
+}
+
+} // namespace
