@@ -90,7 +90,7 @@ Result CTQ73setDlg::ReadDeviceSettings() {
         [this](int panel, const FlowCharacters& characters) {
             ShowFlowCharacters(m_host, kPanelIds[panel], characters);
         }};
-    if (Failed(LoadDevice(m_link, *this, shown, identity))) {
+    if (Failed(LoadDevice(m_link, shown, identity))) {
         return kResultFail;
     }
     m_host.SetItemText(IDC_FIRMWARE, identity.firmwareText);
@@ -111,7 +111,7 @@ Result CTQ73setDlg::ApplySettings() {
         return kResultFail;
     }
     AppliedSettings applied;
-    if (Failed(ApplyToDevice(m_link, *this, plan.commands, applied))) {
+    if (Failed(ApplyToDevice(m_link, plan.commands, applied))) {
         return kResultFail;
     }
     for (int panel = 0; panel < 2; ++panel) {

@@ -1,5 +1,6 @@
 #include "cli/apply_to_all.h"
 
+#include "cli/cli_reporter.h"
 #include "cli/configuration.h"
 #include "cli/device_text.h"
 #include "cli/output.h"
@@ -47,16 +48,13 @@ struct PortResult {
     std::string message;
 };
 
-ExitStatus StatusOf(const KeepingReporter& reporter) {
-    return reporter.failure() ? StatusOf(reporter.failure()->kind) : ExitStatus::ExchangeFailed;
-}
-
-PortResult Failure(PortResult result, const KeepingReporter& reporter, const std::string& more = "") {
+// The link's last failure, with what more there is to say about it.
+PortResult Failure(PortResult result, const DeviceLink& link, const std::string& more = "") {
     result.outcome = Outcome::Failed;
-    result.status = StatusOf(reporter);
-    result.message = reporter.failure() ? OneLine(*reporter.failure()) : "";
+    result.status = StatusOf(link.LastFailure());
+    result.message = link.LastFailure() ? OneLine(*link.LastFailure()) : "";
     if (!more.empty()) {
-        result.message += "; " + more;
+        result.message += (result.message.empty() ? "" : "; ") + more;
     }
     return result;
 }
@@ -79,14 +77,14 @@ PortResult NotAnswered(PortResult result, bool namedTq73) {
 }
 
 PortResult ApplyToPort(bool trace, const PortEntry& entry, const std::vector<Setting>& settings) {
-    ProbeConnection connection(trace);
+    Connection connection(trace, Connection::Failures::Quiet);
     PortResult result;
-    result.probe = ProbePort(connection.link, connection.reporter, entry.port);
+    result.probe = ProbePort(connection.link, entry.port);
     const Probe& probe = result.probe;
     if (probe.kind == Probe::Kind::InUse || probe.kind == Probe::Kind::CannotOpen) {
         // The probe's message already says why the port would not open and what to do.
         result.outcome = Outcome::Failed;
-        result.status = StatusOf(connection.reporter);
+        result.status = StatusOf(connection.link.LastFailure());
         result.message = probe.message;
         return result;
     }
@@ -96,13 +94,19 @@ PortResult ApplyToPort(bool trace, const PortEntry& entry, const std::vector<Set
     DeviceState state;
     state.port = entry.port;
     state.identity = {probe.firmware, probe.hardwareId};
-    if (Failed(LoadSettings(connection.link, connection.reporter, KeepIn(state)))) {
-        return Failure(std::move(result), connection.reporter);
+    if (Failed(LoadSettings(connection.link, KeepIn(state)))) {
+        return Failure(std::move(result), connection.link);
     }
-    const WriteOutcome written = WriteSettings(connection.link, connection.reporter, state, settings);
+    const WriteOutcome written = WriteSettings(connection.link, state, settings);
     connection.link.ClosePort();
+    if (!written.refusal.empty()) {
+        result.outcome = Outcome::Failed;
+        result.status = ExitStatus::ValueRefused;
+        result.message = written.refusal;
+        return result;
+    }
     if (Failed(written.result)) {
-        return Failure(std::move(result), connection.reporter, written.accepted);
+        return Failure(std::move(result), connection.link, written.accepted);
     }
     result.outcome = Outcome::Set;
     return result;

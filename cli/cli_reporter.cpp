@@ -3,6 +3,7 @@
 #include "cli/open_advice.h"
 #include "cli/output.h"
 #include "cli/system_message.h"
+#include "cli/tracing_serial_port.h"
 
 void CliReporter::Show(const Report& report) {
     Print(m_out, "tq73ctl: %s\n", report.text.c_str());
@@ -16,7 +17,8 @@ void CliReporter::Show(const Report& report) {
             Print(m_out, "tq73ctl: %s\n", advice.c_str());
         }
     }
-    if (m_status == ExitStatus::Ok) {
-        m_status = StatusOf(report.kind);
-    }
 }
+
+Connection::Connection(bool trace, Failures failures)
+    : link(failures == Failures::Shown ? static_cast<Reporter&>(shown) : quiet,
+           trace ? std::make_unique<TracingSerialPort>(CreateSerialPort(), stderr) : CreateSerialPort()) {}

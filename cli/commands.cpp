@@ -9,7 +9,6 @@
 #include "cli/port_choice.h"
 #include "cli/port_name.h"
 #include "cli/setting.h"
-#include "cli/tracing_serial_port.h"
 #include "cli/write_settings.h"
 #include "device/load_device.h"
 #include "text/messages.h"
@@ -57,15 +56,6 @@ std::optional<std::string> ChoosePort(const Options& options, const PortEnumerat
     return preferred.front()->port;
 }
 
-// The link to the device, traced when asked.
-struct Connection {
-    explicit Connection(const Options& options)
-        : link(reporter,
-               options.trace ? std::make_unique<TracingSerialPort>(CreateSerialPort(), stderr) : CreateSerialPort()) {}
-    CliReporter reporter{stderr};
-    DeviceLink link;
-};
-
 // Chooses the port, opens it and loads the device. Anything but Ok has been said on standard error.
 ExitStatus OpenAndLoad(const Options& options, const PortEnumeration& enumerate, Connection& connection,
                        DeviceState& state) {
@@ -75,10 +65,9 @@ ExitStatus OpenAndLoad(const Options& options, const PortEnumeration& enumerate,
         return status;
     }
     state.port = *port;
-    connection.reporter.SetPort(*port);
-    if (Failed(connection.link.OpenPort(*port)) ||
-        Failed(LoadDevice(connection.link, connection.reporter, KeepIn(state), state.identity))) {
-        return connection.reporter.status();
+    connection.shown.SetPort(*port);
+    if (Failed(connection.link.OpenPort(*port)) || Failed(LoadDevice(connection.link, KeepIn(state), state.identity))) {
+        return StatusOf(connection.link.LastFailure());
     }
     return ExitStatus::Ok;
 }
@@ -128,7 +117,7 @@ void PrintState(const DeviceState& state) {
 }
 
 ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
-    Connection connection(options);
+    Connection connection(options.trace, Connection::Failures::Shown);
     DeviceState state;
     if (const ExitStatus status = OpenAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
         return status;
@@ -151,17 +140,21 @@ ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const
     if (options.all) {
         return ApplyToAll(options, enumerate, settings);
     }
-    Connection connection(options);
+    Connection connection(options.trace, Connection::Failures::Shown);
     DeviceState state;
     if (const ExitStatus status = OpenAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
         return status;
     }
-    const WriteOutcome written = WriteSettings(connection.link, connection.reporter, state, settings);
+    const WriteOutcome written = WriteSettings(connection.link, state, settings);
+    if (!written.refusal.empty()) {
+        Say(written.refusal);
+        return ExitStatus::ValueRefused;
+    }
     if (Failed(written.result)) {
         if (!written.accepted.empty()) {
             Say(written.accepted);
         }
-        return connection.reporter.status();
+        return StatusOf(connection.link.LastFailure());
     }
     Print(stdout, "%s\n", msg::kSettingsApplied);
     for (int panel = 0; panel < 2; ++panel) {

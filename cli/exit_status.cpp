@@ -35,6 +35,10 @@ ExitStatus StatusOf(Report::Kind kind) {
     return ExitStatus::Ok;
 }
 
+ExitStatus StatusOf(const std::optional<Report>& failure) {
+    return failure ? StatusOf(failure->kind) : ExitStatus::ExchangeFailed;
+}
+
 ExitStatus Worse(ExitStatus a, ExitStatus b) {
     return Rank(a) <= Rank(b) ? a : b;
 }

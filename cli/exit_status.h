@@ -2,6 +2,8 @@
 
 #include "link/reporter.h"
 
+#include <optional>
+
 // What tq73ctl's exit status says, by kind of failure; a script can tell them apart. 9 is kept for a setting
 // that reads back otherwise than it was written.
 enum class ExitStatus : int {
@@ -18,6 +20,8 @@ enum class ExitStatus : int {
 };
 
 ExitStatus StatusOf(Report::Kind kind);
+// The status of a failure as a link kept it; a failure that kept nothing is an exchange that failed, never Ok.
+ExitStatus StatusOf(const std::optional<Report>& failure);
 
 // The worse of two statuses of one batch, by what it leaves behind rather than by its number. From the worst:
 // an exchange that failed (the device may hold part of what was written), a value refused, a port that answered

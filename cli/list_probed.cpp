@@ -1,5 +1,6 @@
 #include "cli/list_probed.h"
 
+#include "cli/cli_reporter.h"
 #include "cli/device_text.h"
 #include "cli/output.h"
 #include "cli/port_choice.h"
@@ -43,8 +44,8 @@ ExitStatus ListProbed(const Options& options, const PortEnumeration& enumerate) 
         const DeviceNames names = DeviceNamesOf(entry->port);
         std::optional<Probe> probe;
         if (std::find(asked.begin(), asked.end(), entry) != asked.end()) {
-            ProbeConnection connection(options.trace);
-            probe = ProbePort(connection.link, connection.reporter, entry->port);
+            Connection connection(options.trace, Connection::Failures::Quiet);
+            probe = ProbePort(connection.link, entry->port);
             connection.link.ClosePort();
         }
         if (options.json) {

@@ -4,21 +4,11 @@
 #include "cli/open_advice.h"
 #include "cli/port_choice.h"
 #include "cli/system_message.h"
-#include "cli/tracing_serial_port.h"
 #include "device/load_device.h"
 #include "link/serial_port.h"
 #include "protocol/identification.h"
 
 #include <cctype>
-
-void KeepingReporter::Show(const Report& report) {
-    if (!m_failure) {
-        m_failure = report;
-    }
-}
-
-ProbeConnection::ProbeConnection(bool trace)
-    : link(reporter, trace ? std::make_unique<TracingSerialPort>(CreateSerialPort(), stderr) : CreateSerialPort()) {}
 
 bool NamesTq73(std::string_view label) {
     const std::string_view model = kModelName;
@@ -58,16 +48,16 @@ std::string OneLine(const Report& report) {
     return description.empty() ? text : text + " (" + description + ")";
 }
 
-Probe ProbePort(DeviceLink& link, KeepingReporter& reporter, const std::string& port) {
+Probe ProbePort(DeviceLink& link, const std::string& port) {
     Probe probe;
     if (Failed(link.OpenPort(port))) {
-        const Report& failure = *reporter.failure();
+        const Report& failure = *link.LastFailure();
         probe.kind = HeldByAnother(failure.code) ? Probe::Kind::InUse : Probe::Kind::CannotOpen;
         probe.message = WithOpenAdvice(OneLine(failure), port, failure.code);
         return probe;
     }
     DeviceIdentity identity;
-    const Result identified = IdentifyDevice(link, reporter, identity);
+    const Result identified = IdentifyDevice(link, identity);
     probe.model = std::move(identity.model);
     probe.hardwareId = std::move(identity.hardwareId);
     if (!Failed(identified)) {
@@ -75,8 +65,8 @@ Probe ProbePort(DeviceLink& link, KeepingReporter& reporter, const std::string& 
         probe.firmware = std::move(identity.firmwareText);
         return probe;
     }
+    const Report failure = *link.LastFailure();
     link.ClosePort();
-    const Report& failure = *reporter.failure();
     if (failure.kind == Report::Kind::UnsupportedDevice) {
         probe.kind = Probe::Kind::OtherModel;
         if (probe.model == kModelName) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cli/exit_status.h"
 #include "link/device_link.h"
 #include "link/reporter.h"
 #include "ports/port_table.h"
@@ -9,24 +8,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// Keeps the first failure the link reports instead of showing it, so that a port's failure ends up on that
-// port's line of a report about many.
-class KeepingReporter : public Reporter {
-public:
-    void Show(const Report& report) override;
-    const std::optional<Report>& failure() const { return m_failure; }
-
-private:
-    std::optional<Report> m_failure;
-};
-
-// A link for one port, its failures kept, traced when asked.
-struct ProbeConnection {
-    explicit ProbeConnection(bool trace);
-    KeepingReporter reporter;
-    DeviceLink link;
-};
 
 // What a port said to GINF.
 struct Probe {
@@ -53,9 +34,8 @@ bool NamesTq73(std::string_view label);
 // The ports a probe asks: those the window would prefer, or all.
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts);
 
-// Opens the port and identifies the device (GINF). The port stays open only when a TQ-73 answered; its
-// failures are kept by `reporter`, which must be the link's.
-Probe ProbePort(DeviceLink& link, KeepingReporter& reporter, const std::string& port);
+// Opens the port and identifies the device (GINF). The port stays open only when a TQ-73 answered.
+Probe ProbePort(DeviceLink& link, const std::string& port);
 
 // "tq73", "other-model", "no-answer", "failed", "in-use", "cannot-open": for JSON.
 std::string_view KindName(Probe::Kind kind);

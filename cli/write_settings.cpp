@@ -15,14 +15,12 @@ std::string Accepted(int count) {
 
 } // namespace
 
-WriteOutcome WriteSettings(DeviceLink& link, Reporter& reporter, const DeviceState& state,
-                           const std::vector<Setting>& settings) {
+WriteOutcome WriteSettings(DeviceLink& link, const DeviceState& state, const std::vector<Setting>& settings) {
     WriteOutcome outcome;
     std::array<PanelInput, 2> panels = InputFromDevice(state.lines, state.characters);
     if (const std::vector<std::string> unshowable = UnshowableSettings(panels, settings); !unshowable.empty()) {
-        reporter.Show({Report::Kind::RefusedValue, 0,
-                       "the device reports " + unshowable.front() +
-                           " with a code that cannot be written back; name it, as in " + unshowable.front() + "=..."});
+        outcome.refusal = "the device reports " + unshowable.front() +
+                          " with a code that cannot be written back; name it, as in " + unshowable.front() + "=...";
         outcome.result = kResultFail;
         return outcome;
     }
@@ -33,11 +31,11 @@ WriteOutcome WriteSettings(DeviceLink& link, Reporter& reporter, const DeviceSta
     }
     const ApplyPlan plan = PlanApply(panels);
     if (plan.Refused()) {
-        reporter.Show({Report::Kind::RefusedValue, 0, plan.refusal});
+        outcome.refusal = plan.refusal;
         outcome.result = kResultFail;
         return outcome;
     }
-    outcome.result = ApplyToDevice(link, reporter, plan.commands, outcome.applied);
+    outcome.result = ApplyToDevice(link, plan.commands, outcome.applied);
     if (Failed(outcome.result)) {
         outcome.accepted = Accepted(outcome.applied.accepted);
     }

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-Result ApplyToDevice(DeviceLink& link, Reporter& reporter, const ApplyCommands& commands, AppliedSettings& applied) {
+Result ApplyToDevice(DeviceLink& link, const ApplyCommands& commands, AppliedSettings& applied) {
     applied = {};
     std::array<ReplyBuffer, 2> lineReplies{};
     for (int panel = 0; panel < 2; ++panel) {
@@ -27,8 +27,7 @@ Result ApplyToDevice(DeviceLink& link, Reporter& reporter, const ApplyCommands& 
     for (int panel = 0; panel < 2; ++panel) {
         const std::optional<LineSettings> settings = ParseLineSettings(Payload(lineReplies[panel]), SystemCodePage());
         if (!settings) {
-            reporter.Show({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
-            return kResultFail;
+            return link.ReportFailure({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
         }
         rateErrors[panel] = settings->rateError;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "link/device_link.h"
-#include "link/reporter.h"
 #include "link/result.h"
 #include "protocol/apply_settings.h"
 
@@ -18,6 +17,6 @@ struct AppliedSettings {
 };
 
 // Sends line A, line B, characters A, characters B, each with its own reply, up to the first failure, which
-// has been shown through the reporter; what the device accepted stays in effect. A line settings answer
-// without its fields is an unsupported device, found once all four have gone out.
-Result ApplyToDevice(DeviceLink& link, Reporter& reporter, const ApplyCommands& commands, AppliedSettings& applied);
+// has been shown through the link's reporter and is its last; what the device accepted stays in effect. A line settings
+// answer without its fields is an unsupported device, found once all four have gone out.
+Result ApplyToDevice(DeviceLink& link, const ApplyCommands& commands, AppliedSettings& applied);

@@ -8,24 +8,23 @@
 
 namespace {
 
-Result Unsupported(Reporter& reporter) {
-    reporter.Show({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
-    return kResultFail;
+Result Unsupported(DeviceLink& link) {
+    return link.ReportFailure({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
 }
 
 } // namespace
 
-Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& identity) {
+Result IdentifyDevice(DeviceLink& link, DeviceIdentity& identity) {
     ReplyBuffer reply{};
     if (Failed(link.SendCommand(reply, "GINF"))) {
         return kResultFail;
     }
     Identification id = CheckIdentification(Payload(reply), SystemCodePage());
     identity = {std::move(id.firmwareText), std::move(id.hardwareId), std::move(id.model)};
-    return id.status == Identification::Status::Supported ? kResultOk : Unsupported(reporter);
+    return id.status == Identification::Status::Supported ? kResultOk : Unsupported(link);
 }
 
-Result LoadSettings(DeviceLink& link, Reporter& reporter, const LoadListener& listener) {
+Result LoadSettings(DeviceLink& link, const LoadListener& listener) {
     const CodePage codePage = SystemCodePage();
     for (int panel = 0; panel < 2; ++panel) {
         ReplyBuffer reply{};
@@ -34,7 +33,7 @@ Result LoadSettings(DeviceLink& link, Reporter& reporter, const LoadListener& li
         }
         const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply), codePage);
         if (!settings) {
-            return Unsupported(reporter);
+            return Unsupported(link);
         }
         listener.lineSettings(panel, *settings);
 
@@ -43,16 +42,16 @@ Result LoadSettings(DeviceLink& link, Reporter& reporter, const LoadListener& li
         }
         const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply), codePage);
         if (!characters) {
-            return Unsupported(reporter);
+            return Unsupported(link);
         }
         listener.flowCharacters(panel, *characters);
     }
     return kResultOk;
 }
 
-Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& listener, DeviceIdentity& identity) {
+Result LoadDevice(DeviceLink& link, const LoadListener& listener, DeviceIdentity& identity) {
     DeviceIdentity found;
-    if (Failed(IdentifyDevice(link, reporter, found)) || Failed(LoadSettings(link, reporter, listener))) {
+    if (Failed(IdentifyDevice(link, found)) || Failed(LoadSettings(link, listener))) {
         return kResultFail;
     }
     identity = std::move(found);

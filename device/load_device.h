@@ -1,7 +1,6 @@
 #pragma once
 
 #include "link/device_link.h"
-#include "link/reporter.h"
 #include "link/result.h"
 #include "protocol/port_settings.h"
 
@@ -22,14 +21,16 @@ struct LoadListener {
     std::function<void(int panel, const FlowCharacters& characters)> flowCharacters;
 };
 
-// GINF, checked to be a TQ-73. A failure has been shown through the reporter; when the device answered but
-// not as a TQ-73, `identity` still says what it answered (model and hardware id, no firmware).
-Result IdentifyDevice(DeviceLink& link, Reporter& reporter, DeviceIdentity& identity);
+// Every failure below has been shown through the link's reporter where it was found, and is the link's last
+// failure (DeviceLink::LastFailure).
 
-// The settings of both ports, GBRTA, GXCHA, GBRTB, GXCHB, up to the first failure, which has been shown through
-// the reporter. A reply without the fields it must carry is an unsupported device.
-Result LoadSettings(DeviceLink& link, Reporter& reporter, const LoadListener& listener);
+// GINF, checked to be a TQ-73. When the device answered but not as a TQ-73, `identity` still says what it
+// answered (model and hardware id, no firmware).
+Result IdentifyDevice(DeviceLink& link, DeviceIdentity& identity);
 
-// The whole load: GINF, then the settings of both ports, up to the first failure, which has been shown through
-// the reporter.
-Result LoadDevice(DeviceLink& link, Reporter& reporter, const LoadListener& listener, DeviceIdentity& identity);
+// The settings of both ports, GBRTA, GXCHA, GBRTB, GXCHB, up to the first failure. A reply without the fields it
+// must carry is an unsupported device.
+Result LoadSettings(DeviceLink& link, const LoadListener& listener);
+
+// The whole load: GINF, then the settings of both ports, up to the first failure.
+Result LoadDevice(DeviceLink& link, const LoadListener& listener, DeviceIdentity& identity);

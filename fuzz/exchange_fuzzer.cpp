@@ -96,7 +96,7 @@ void CheckExchange(DeviceLink& link, const MemorySerialPort& port, const Recordi
 void CheckIdentify(DeviceLink& link, RecordingReporter& reporter) {
     const std::size_t shown = reporter.messages.size();
     DeviceIdentity identity;
-    if (Failed(IdentifyDevice(link, reporter, identity))) {
+    if (Failed(IdentifyDevice(link, identity))) {
         FUZZ_REQUIRE(reporter.messages.size() == shown + 1);
         FUZZ_REQUIRE(IsExchangeMessage(reporter.messages.back()) ||
                      reporter.messages.back() == msg::kUnsupportedDevice);

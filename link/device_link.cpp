@@ -19,10 +19,10 @@ DeviceLink::DeviceLink(Reporter& reporter, std::unique_ptr<SerialPort> port)
     : m_reporter(reporter), m_hComm(std::move(port)) {}
 
 Result DeviceLink::OpenPort(const std::string& port) {
+    m_lastFailure.reset();
     const int error = m_hComm->Open(port);
     if (error != 0) {
-        m_reporter.Show({Report::Kind::OpenFailed, error, msg::Format(msg::kOpenFailed, error), true});
-        return kResultFail;
+        return ReportFailure({Report::Kind::OpenFailed, error, msg::Format(msg::kOpenFailed, error), true});
     }
     m_hComm->SetTimeouts(CommTimeouts{});
     m_bConnected = true;
@@ -35,9 +35,9 @@ void DeviceLink::ClosePort() {
 }
 
 Result DeviceLink::SendCommand(ReplyBuffer& reply, std::string_view command) {
+    m_lastFailure.reset();
     if (!m_bConnected) {
-        m_reporter.Show({Report::Kind::NotConnected, 0, msg::kNotConnected});
-        return kResultFail;
+        return ReportFailure({Report::Kind::NotConnected, 0, msg::kNotConnected});
     }
 
     std::array<char, kLineBufferSize> line;
@@ -104,10 +104,14 @@ bool DeviceLink::ReadReplyLine(ReplyBuffer& reply, std::size_t& length, Failure&
 
 Result DeviceLink::Fail(const Failure& failure) {
     if (failure.timedOut) {
-        m_reporter.Show({Report::Kind::TimedOut, failure.code, msg::kNothingReceived});
-    } else {
-        m_reporter.Show({Report::Kind::ExchangeFailed, failure.code, msg::Format(msg::kExchangeFailed, failure.code),
-                         failure.system});
+        return ReportFailure({Report::Kind::TimedOut, failure.code, msg::kNothingReceived});
     }
+    return ReportFailure(
+        {Report::Kind::ExchangeFailed, failure.code, msg::Format(msg::kExchangeFailed, failure.code), failure.system});
+}
+
+Result DeviceLink::ReportFailure(const Report& report) {
+    m_lastFailure = report;
+    m_reporter.Show(report);
     return kResultFail;
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,8 @@ inline constexpr int kEmptyReply = 1003;     // a CR alone
 std::string_view Payload(const ReplyBuffer& reply);
 
 // The one way to talk to the device: the open port and the command exchange over it. Every failure is shown
-// through the reporter where it is detected; callers only test the result.
+// through the reporter where it is detected, and kept: a caller that needs more than success or failure (a
+// command line choosing its exit status) reads LastFailure rather than watching the reporter.
 class DeviceLink {
 public:
     explicit DeviceLink(Reporter& reporter, std::unique_ptr<SerialPort> port = CreateSerialPort());
@@ -36,6 +38,12 @@ public:
     bool IsConnected() const { return m_bConnected; }
 
     Result SendCommand(ReplyBuffer& reply, std::string_view command);
+
+    // A failure found above the exchange, in what a reply says (one without the fields it must carry): shown
+    // and kept as the exchange's own are. Always fails.
+    Result ReportFailure(const Report& report);
+    // The last failure of OpenPort, SendCommand or ReportFailure; none once OpenPort or SendCommand succeeded.
+    const std::optional<Report>& LastFailure() const { return m_lastFailure; }
 
 private:
     struct Failure {
@@ -50,4 +58,5 @@ private:
     Reporter& m_reporter;
     std::unique_ptr<SerialPort> m_hComm;
     bool m_bConnected = false;
+    std::optional<Report> m_lastFailure;
 };

@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(Apply, SendsTheFourCommandsInOrderAndGivesTheDevicesFigures) {
-    EXPECT_EQ(ApplyToDevice(link, reporter, kCommands, applied), kResultOk);
+    EXPECT_EQ(ApplyToDevice(link, kCommands, applied), kResultOk);
     EXPECT_EQ(Commands(), kSent);
     EXPECT_EQ(applied.accepted, 4);
     EXPECT_EQ(applied.rateErrors, (std::array<std::string, 2>{"-7.84", "0.00"}));
@@ -45,7 +45,7 @@ class ApplyFails : public Apply, public testing::WithParamInterface<ApplyFailure
 TEST_P(ApplyFails, StopsThereAndSaysHowFarItGot) {
     const ApplyFailure& c = GetParam();
     device.SetFaults(c.faults);
-    EXPECT_EQ(ApplyToDevice(link, reporter, kCommands, applied), kResultFail);
+    EXPECT_EQ(ApplyToDevice(link, kCommands, applied), kResultFail);
     EXPECT_EQ(reporter.reports, std::vector<Report>{c.report});
     EXPECT_EQ(applied.accepted, c.accepted);
     EXPECT_EQ(Commands(), Strings(kSent.begin(), kSent.begin() + static_cast<std::ptrdiff_t>(c.sent)));

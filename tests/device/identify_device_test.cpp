@@ -33,7 +33,7 @@ TEST_P(IdentifyReplies, AcceptOnlyATq73WithAFirmwareField) {
     DeviceIdentity identity;
     {
         const std::jthread answer = AnswerNextCommand(pty, c.device, &command);
-        EXPECT_EQ(IdentifyDevice(link, reporter, identity), c.reports.empty() ? kResultOk : kResultFail);
+        EXPECT_EQ(IdentifyDevice(link, identity), c.reports.empty() ? kResultOk : kResultFail);
     }
     EXPECT_EQ(command, "GINF\r");
     EXPECT_EQ(identity.firmwareText, c.identity.firmwareText);
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimulatedDevice, IdentifiesTheTq73ByItsFirmwareAndHardwareId) {
     DeviceIdentity identity;
-    EXPECT_EQ(IdentifyDevice(link, reporter, identity), kResultOk);
+    EXPECT_EQ(IdentifyDevice(link, identity), kResultOk);
     EXPECT_EQ(identity.firmwareText, "Firmware Version 1.23");
     EXPECT_EQ(identity.hardwareId, "TQ73-0001");
     EXPECT_EQ(device.transcript(),
@@ -65,10 +65,10 @@ TEST_F(SimulatedDevice, IdentifiesTheTq73ByItsFirmwareAndHardwareId) {
 TEST_F(SimulatedDevice, RefusesAnotherModelAndAnIdentificationWithoutFirmwareField) {
     DeviceIdentity identity;
     device.SetIdentity({.model = "TQ-74"});
-    EXPECT_EQ(IdentifyDevice(link, reporter, identity), kResultFail);
+    EXPECT_EQ(IdentifyDevice(link, identity), kResultFail);
     device.SetIdentity({});
     device.SetFaults({.shortReplies = {"GINF"}});
-    EXPECT_EQ(IdentifyDevice(link, reporter, identity), kResultFail);
+    EXPECT_EQ(IdentifyDevice(link, identity), kResultFail);
     EXPECT_EQ(reporter.reports, (std::vector<Report>{kUnsupported, kUnsupported}));
 }
 
@@ -76,7 +76,7 @@ TEST_F(SimulatedDevice, ASilentDeviceIsReportedOnceAsNothingReceived) {
     device.SetFaults({.silent = true});
     DeviceIdentity identity;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(IdentifyDevice(link, reporter, identity), kResultFail);
+    EXPECT_EQ(IdentifyDevice(link, identity), kResultFail);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 450ms);
     EXPECT_EQ(reporter.messages, std::vector<std::string>{msg::kNothingReceived});
 }

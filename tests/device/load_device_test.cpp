@@ -47,7 +47,7 @@ const Strings kAllValues = {"0 line 9600,8,N,1,N,0.00", "0 characters 11,13", "1
                             "1 characters 01,7F"};
 
 TEST_F(Load, ReadsBothPortsAndTheIdentity) {
-    EXPECT_EQ(LoadDevice(link, reporter, values.Listener(), identity), kResultOk);
+    EXPECT_EQ(LoadDevice(link, values.Listener(), identity), kResultOk);
     EXPECT_EQ(Commands(), kLoad);
     EXPECT_EQ(values.seen, kAllValues);
     EXPECT_EQ(identity.firmwareText, "Firmware Version 1.23");
@@ -70,7 +70,7 @@ class LoadFails : public Load, public testing::WithParamInterface<LoadFailure> {
 TEST_P(LoadFails, AtTheFirstFailureWithWhatCameBefore) {
     const LoadFailure& c = GetParam();
     device.SetFaults(c.faults);
-    EXPECT_EQ(LoadDevice(link, reporter, values.Listener(), identity), kResultFail);
+    EXPECT_EQ(LoadDevice(link, values.Listener(), identity), kResultFail);
     EXPECT_EQ(reporter.reports, std::vector<Report>{c.report});
     EXPECT_EQ(Commands(), Strings(kLoad.begin(), kLoad.begin() + static_cast<std::ptrdiff_t>(c.sent)));
     EXPECT_EQ(values.seen, Strings(kAllValues.begin(), kAllValues.begin() + static_cast<std::ptrdiff_t>(c.handedOn)));

@@ -56,10 +56,30 @@ TEST_P(ReplyLines, SeparateSuccessFromTheDevicesErrorNumber) {
         EXPECT_EQ(result, kResultOk);
         EXPECT_EQ(Payload(reply), c.payloadOrMessage);
         EXPECT_TRUE(reporter.messages.empty());
+        EXPECT_EQ(link.LastFailure(), std::nullopt);
     } else {
         EXPECT_EQ(result, kResultFail);
         EXPECT_EQ(reporter.messages, std::vector<std::string>{c.payloadOrMessage});
+        EXPECT_EQ(link.LastFailure(), reporter.reports.back()) << "what was shown is what the caller reads";
     }
+}
+
+// A failure stays readable until the next open or exchange succeeds, whoever found it.
+TEST_F(ExchangeTest, KeepsItsLastFailureUntilASuccess) {
+    EXPECT_EQ(Exchange("07\r"), kResultFail);
+    EXPECT_EQ(link.LastFailure()->kind, Report::Kind::ExchangeFailed);
+    link.ClosePort();
+    EXPECT_EQ(link.LastFailure()->code, 7) << "closing keeps it";
+    EXPECT_EQ(link.OpenPort("ttyNoSuchPort9"), kResultFail);
+    EXPECT_EQ(link.LastFailure()->kind, Report::Kind::OpenFailed);
+    EXPECT_EQ(link.OpenPort(pty.Port()), kResultOk);
+    EXPECT_EQ(link.LastFailure(), std::nullopt);
+    const Report unsupported{Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice};
+    EXPECT_EQ(link.ReportFailure(unsupported), kResultFail);
+    EXPECT_EQ(link.LastFailure(), unsupported);
+    EXPECT_EQ(reporter.reports.back(), unsupported);
+    EXPECT_EQ(Exchange("OK\r"), kResultOk);
+    EXPECT_EQ(link.LastFailure(), std::nullopt);
 }
 
 const std::string k29(29, 'x');
