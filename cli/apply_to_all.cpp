@@ -93,7 +93,7 @@ PortResult ApplyToPort(bool trace, const PortEntry& entry, const std::vector<Set
     }
     DeviceState state;
     state.port = entry.port;
-    state.identity = {probe.firmware, probe.hardwareId};
+    state.identity = {probe.firmware, probe.hardwareId, probe.model};
     if (Failed(LoadSettings(connection.link, KeepIn(state)))) {
         return Failure(std::move(result), connection.link);
     }

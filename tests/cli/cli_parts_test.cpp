@@ -214,7 +214,7 @@ TEST(ConfigurationFiles, AreReadUpToTheirLimit) {
 }
 
 TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
-    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "TQ73-0001"}, kLines, kCharacters};
+    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "TQ73-0001", "TQ-73"}, kLines, kCharacters};
     state.lines[1].parity = "E";
     state.lines[1].flow = "S";
     std::string error;
@@ -234,7 +234,7 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
 }
 
 TEST(ConfigurationFiles, ADevicesTextThatIsNoUtf8IsWrittenAnyway) {
-    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\x1B[2J"}, kLines, kCharacters};
+    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\x1B[2J", "TQ-73"}, kLines, kCharacters};
     EXPECT_NE(ConfigurationJson(state).find(R"("hardwareId": "\\xFF\\x1B[2J")"), std::string::npos)
         << ConfigurationJson(state);
 }

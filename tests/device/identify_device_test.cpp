@@ -38,18 +38,21 @@ TEST_P(IdentifyReplies, AcceptOnlyATq73WithAFirmwareField) {
     EXPECT_EQ(command, "GINF\r");
     EXPECT_EQ(identity.firmwareText, c.identity.firmwareText);
     EXPECT_EQ(identity.hardwareId, c.identity.hardwareId);
+    EXPECT_EQ(identity.model, c.identity.model) << "what answered is said whatever it was";
     EXPECT_EQ(reporter.reports, c.reports);
+    EXPECT_EQ(link.LastFailure(), c.reports.empty() ? std::nullopt : std::optional<Report>(c.reports.back()));
 }
 
 const Report kUnsupported{Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice};
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, IdentifyReplies,
-    testing::Values(IdentifyCase{"Supported", "OKTQ-73,anything,250\r", {"Firmware Version 2.50", "anything"}, {}},
-                    IdentifyCase{"OtherModel", "OKtq-73,anything,250\r", {}, {kUnsupported}},
-                    IdentifyCase{"TooFewFields", "OKTQ-73,anything\r", {}, {kUnsupported}},
-                    IdentifyCase{
-                        "DeviceError", "07\r", {}, {{Kind::ExchangeFailed, 7, msg::Format(msg::kExchangeFailed, 7)}}}),
+    testing::Values(
+        IdentifyCase{"Supported", "OKTQ-73,anything,250\r", {"Firmware Version 2.50", "anything", "TQ-73"}, {}},
+        IdentifyCase{"OtherModel", "OKtq-73,anything,250\r", {"", "anything", "tq-73"}, {kUnsupported}},
+        IdentifyCase{"TooFewFields", "OKTQ-73,anything\r", {"", "anything", "TQ-73"}, {kUnsupported}},
+        IdentifyCase{
+            "DeviceError", "07\r", {"", "", ""}, {{Kind::ExchangeFailed, 7, msg::Format(msg::kExchangeFailed, 7)}}}),
     [](const testing::TestParamInfo<IdentifyCase>& info) { return info.param.name; });
 
 TEST_F(SimulatedDevice, IdentifiesTheTq73ByItsFirmwareAndHardwareId) {
