@@ -85,11 +85,12 @@ void CTQ73setDlg::OnBnClickedConnect() {
 // only once everything has loaded.
 Result CTQ73setDlg::ReadDeviceSettings() {
     DeviceIdentity identity;
-    const LoadListener shown{
-        [this](int panel, const LineSettings& settings) { ShowLineSettings(m_host, kPanelIds[panel], settings); },
-        [this](int panel, const FlowCharacters& characters) {
-            ShowFlowCharacters(m_host, kPanelIds[panel], characters);
-        }};
+    const LoadListener shown{[this](DevicePort port, const LineSettings& settings) {
+                                 ShowLineSettings(m_host, kPanelIds[Index(port)], settings);
+                             },
+                             [this](DevicePort port, const FlowCharacters& characters) {
+                                 ShowFlowCharacters(m_host, kPanelIds[Index(port)], characters);
+                             }};
     if (Failed(LoadDevice(m_link, shown, identity))) {
         return kResultFail;
     }

@@ -106,13 +106,13 @@ void PrintState(const DeviceState& state) {
           DeviceText(state.identity.firmwareText).c_str(), DeviceText(state.identity.hardwareId).c_str());
     Print(stdout, "%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s\n", "", "rate", "data", "parity", "stop", "flow", "xon",
           "xoff", "rate error");
-    for (int panel = 0; panel < 2; ++panel) {
-        const LineSettings& line = state.lines[panel];
-        const FlowCharacters& characters = state.characters[panel];
-        Print(stdout, "%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s %%\n", panel == 0 ? "port A" : "port B",
-              DeviceText(line.rate).c_str(), DeviceText(line.dataBits).c_str(), DeviceText(line.parity).c_str(),
-              DeviceText(line.stopBits).c_str(), DeviceText(line.flow).c_str(), DeviceText(characters.xon).c_str(),
-              DeviceText(characters.xoff).c_str(), DeviceText(line.rateError).c_str());
+    for (const DevicePort port : kDevicePorts) {
+        const LineSettings& line = state.lines[Index(port)];
+        const FlowCharacters& characters = state.characters[Index(port)];
+        Print(stdout, "port %c %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s %%\n", Letter(port), DeviceText(line.rate).c_str(),
+              DeviceText(line.dataBits).c_str(), DeviceText(line.parity).c_str(), DeviceText(line.stopBits).c_str(),
+              DeviceText(line.flow).c_str(), DeviceText(characters.xon).c_str(), DeviceText(characters.xoff).c_str(),
+              DeviceText(line.rateError).c_str());
     }
 }
 
@@ -157,9 +157,9 @@ ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const
         return StatusOf(connection.link.LastFailure());
     }
     Print(stdout, "%s\n", msg::kSettingsApplied);
-    for (int panel = 0; panel < 2; ++panel) {
-        Print(stdout, "port %c  %s\n", panel == 0 ? 'A' : 'B',
-              DeviceText(RateInfoText(written.applied.rateErrors[panel])).c_str());
+    for (const DevicePort port : kDevicePorts) {
+        Print(stdout, "port %c  %s\n", Letter(port),
+              DeviceText(RateInfoText(written.applied.rateErrors[Index(port)])).c_str());
     }
     return ExitStatus::Ok;
 }

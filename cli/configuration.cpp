@@ -15,7 +15,6 @@ using json = nlohmann::ordered_json;
 
 constexpr std::string_view kFormat = "tq73ctl";
 constexpr int kVersion = 1;
-constexpr const char* kPortKeys[] = {"a", "b"};
 // Read-only: shown by `get`, never written to the device.
 constexpr std::string_view kRateError = "rateError";
 // For the reader only: who the file was saved from.
@@ -129,8 +128,8 @@ bool ReadDevice(const json& device, std::string& error) {
     return true;
 }
 
-bool ReadPort(const json& port, int panel, std::vector<Setting>& settings, std::string& error) {
-    const std::string where = kPortKeys[panel];
+bool ReadPort(const json& port, DevicePort devicePort, std::vector<Setting>& settings, std::string& error) {
+    const std::string where(Key(devicePort));
     if (!port.is_object()) {
         error = "\"" + where + "\" must be an object of settings";
         return false;
@@ -143,10 +142,10 @@ bool ReadPort(const json& port, int panel, std::vector<Setting>& settings, std::
         }
         if (value.is_string()) {
             if (field) {
-                settings.push_back({panel, *field, value.get<std::string>()});
+                settings.push_back({devicePort, *field, value.get<std::string>()});
             }
         } else if (field == Setting::Field::Rate && value.is_number_unsigned()) {
-            settings.push_back({panel, *field, std::to_string(value.get<std::uint64_t>())});
+            settings.push_back({devicePort, *field, std::to_string(value.get<std::uint64_t>())});
         } else {
             error = "\"" + where + "." + key + "\" must be a text";
             return false;
@@ -194,9 +193,9 @@ bool ReadKey(const std::string& key, const json& value, std::vector<Setting>& se
     if (key == "device") {
         return ReadDevice(value, error);
     }
-    for (int panel = 0; panel < 2; ++panel) {
-        if (key == kPortKeys[panel]) {
-            return ReadPort(value, panel, settings, error);
+    for (const DevicePort port : kDevicePorts) {
+        if (key == Key(port)) {
+            return ReadPort(value, port, settings, error);
         }
     }
     error = "unknown key " + Quoted(key);
@@ -206,16 +205,17 @@ bool ReadKey(const std::string& key, const json& value, std::vector<Setting>& se
 } // namespace
 
 std::string ConfigurationJson(const DeviceState& state) {
-    const json document = {
+    json document = {
         {"format", kFormat},
         {"version", kVersion},
         {"device",
          {{"port", state.port},
           {"firmware", DeviceText(state.identity.firmwareText)},
           {"hardwareId", DeviceText(state.identity.hardwareId)}}},
-        {"a", PortJson(state.lines[0], state.characters[0])},
-        {"b", PortJson(state.lines[1], state.characters[1])},
     };
+    for (const DevicePort port : kDevicePorts) {
+        document[std::string(Key(port))] = PortJson(state.lines[Index(port)], state.characters[Index(port)]);
+    }
     // The device's texts are made valid UTF-8 above; the port's name is the system's, and a name that is not
     // UTF-8 is replaced rather than thrown at.
     return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -268,6 +268,7 @@ std::optional<std::vector<Setting>> ParseConfiguration(std::string_view text, st
 }
 
 LoadListener KeepIn(DeviceState& state) {
-    return {[&state](int panel, const LineSettings& line) { state.lines[panel] = line; },
-            [&state](int panel, const FlowCharacters& characters) { state.characters[panel] = characters; }};
+    return {
+        [&state](DevicePort port, const LineSettings& line) { state.lines[Index(port)] = line; },
+        [&state](DevicePort port, const FlowCharacters& characters) { state.characters[Index(port)] = characters; }};
 }

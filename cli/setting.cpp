@@ -67,15 +67,18 @@ std::optional<Setting::Field> FieldNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string SettingName(int panel, Setting::Field field) {
-    return std::string(panel == 0 ? "a." : "b.") + std::string(FieldName(field));
+std::string SettingName(DevicePort port, Setting::Field field) {
+    return std::string(Key(port)) + "." + std::string(FieldName(field));
 }
 
 std::optional<Setting> ParseSetting(std::string_view text, std::string& error) {
     const std::size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
-    const bool port = name.size() > 2 && (name[0] == 'a' || name[0] == 'b') && name[1] == '.';
-    const std::optional<Setting::Field> field = port ? FieldNamed(name.substr(2)) : std::nullopt;
+    const std::size_t dot = name.find('.');
+    const std::string_view key = name.substr(0, dot);
+    const auto port = std::ranges::find_if(kDevicePorts, [&](DevicePort p) { return Key(p) == key; });
+    const std::optional<Setting::Field> field =
+        dot != std::string_view::npos && port != kDevicePorts.end() ? FieldNamed(name.substr(dot + 1)) : std::nullopt;
     if (equals == std::string_view::npos || !field) {
         // Appended to an empty string: GCC 12 at -O3 warns of an overlap that cannot be when a short literal is
         // assigned or prepended (operator+), both of which go through basic_string::_M_replace.
@@ -83,35 +86,34 @@ std::optional<Setting> ParseSetting(std::string_view text, std::string& error) {
         error.append("'")
             .append(ShowableText(text))
             .append("' is no setting: write PORT.NAME=VALUE, PORT a or b, NAME rate, data, parity, stop, flow, xon or "
-                    "xoff, "
-                    "as in a.rate=38400");
+                    "xoff, as in a.rate=38400");
         return std::nullopt;
     }
-    return Setting{name[0] == 'a' ? 0 : 1, *field, std::string(text.substr(equals + 1))};
+    return Setting{*port, *field, std::string(text.substr(equals + 1))};
 }
 
 std::array<PanelInput, 2> InputFromDevice(const std::array<LineSettings, 2>& lines,
                                           const std::array<FlowCharacters, 2>& characters) {
     std::array<PanelInput, 2> panels;
-    for (int panel = 0; panel < 2; ++panel) {
-        const LineSettings& line = lines[panel];
-        panels[panel] = {line.rate,
-                         CodeIndex(kDataBitsCodes, line.dataBits),
-                         CodeIndex(kParityCodes, line.parity),
-                         CodeIndex(kStopBitsCodes, line.stopBits),
-                         CodeIndex(kFlowCodes, line.flow),
-                         characters[panel].xon,
-                         characters[panel].xoff};
+    for (const DevicePort port : kDevicePorts) {
+        const LineSettings& line = lines[Index(port)];
+        panels[Index(port)] = {line.rate,
+                               CodeIndex(kDataBitsCodes, line.dataBits),
+                               CodeIndex(kParityCodes, line.parity),
+                               CodeIndex(kStopBitsCodes, line.stopBits),
+                               CodeIndex(kFlowCodes, line.flow),
+                               characters[Index(port)].xon,
+                               characters[Index(port)].xoff};
     }
     return panels;
 }
 
 bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std::string& error) {
-    PanelInput& panel = panels[setting.panel];
+    PanelInput& panel = panels[Index(setting.port)];
     if (const std::optional<ButtonField> buttons = ButtonsOf(setting.field)) {
         const int index = CodeIndex(buttons->codes, setting.value);
         if (index < 0) {
-            error = SettingName(setting.panel, setting.field) + " takes " + CodeList(buttons->codes) + ", not '" +
+            error = SettingName(setting.port, setting.field) + " takes " + CodeList(buttons->codes) + ", not '" +
                     ShowableText(setting.value) + "'";
             return false;
         }
@@ -144,19 +146,19 @@ std::string RefusalAlone(const Setting& setting) {
         return error;
     }
     const ApplyPlan plan = PlanApply(panels);
-    return plan.Refused() ? SettingName(setting.panel, setting.field) + ": " + plan.refusal : "";
+    return plan.Refused() ? SettingName(setting.port, setting.field) + ": " + plan.refusal : "";
 }
 
 std::vector<std::string> UnshowableSettings(const std::array<PanelInput, 2>& panels,
                                             const std::vector<Setting>& named) {
     std::vector<std::string> names;
-    for (int panel = 0; panel < 2; ++panel) {
+    for (const DevicePort port : kDevicePorts) {
         for (const Setting::Field field :
              {Setting::Field::Data, Setting::Field::Parity, Setting::Field::Stop, Setting::Field::Flow}) {
             const bool replaced = std::ranges::any_of(
-                named, [&](const Setting& setting) { return setting.panel == panel && setting.field == field; });
-            if (!replaced && panels[panel].*ButtonsOf(field)->choice < 0) {
-                names.push_back(SettingName(panel, field));
+                named, [&](const Setting& setting) { return setting.port == port && setting.field == field; });
+            if (!replaced && panels[Index(port)].*ButtonsOf(field)->choice < 0) {
+                names.push_back(SettingName(port, field));
             }
         }
     }

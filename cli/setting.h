@@ -12,7 +12,7 @@
 // One setting of one device port, named as on the command line: `a.rate`, `b.parity`.
 struct Setting {
     enum class Field { Rate, Data, Parity, Stop, Flow, Xon, Xoff };
-    int panel = 0; // 0: port A, 1: port B
+    DevicePort port = DevicePort::A;
     Field field = Field::Rate;
     std::string value;
 
@@ -24,7 +24,7 @@ std::string_view FieldName(Setting::Field field);
 // The field of that name; none for an unknown one.
 std::optional<Setting::Field> FieldNamed(std::string_view name);
 // "a.parity".
-std::string SettingName(int panel, Setting::Field field);
+std::string SettingName(DevicePort port, Setting::Field field);
 
 // Reads `a.rate=38400`; none, with the reason in `error`, when it is not such a text.
 std::optional<Setting> ParseSetting(std::string_view text, std::string& error);

@@ -9,27 +9,28 @@
 Result ApplyToDevice(DeviceLink& link, const ApplyCommands& commands, AppliedSettings& applied) {
     applied = {};
     std::array<ReplyBuffer, 2> lineReplies{};
-    for (int panel = 0; panel < 2; ++panel) {
-        if (Failed(link.SendCommand(lineReplies[panel], commands.line[panel]))) {
+    for (const DevicePort port : kDevicePorts) {
+        if (Failed(link.SendCommand(lineReplies[Index(port)], commands.line[Index(port)]))) {
             return kResultFail;
         }
         ++applied.accepted;
     }
-    for (int panel = 0; panel < 2; ++panel) {
+    for (const DevicePort port : kDevicePorts) {
         ReplyBuffer reply{};
-        if (Failed(link.SendCommand(reply, commands.characters[panel]))) {
+        if (Failed(link.SendCommand(reply, commands.characters[Index(port)]))) {
             return kResultFail;
         }
         ++applied.accepted;
     }
 
     std::array<std::string, 2> rateErrors;
-    for (int panel = 0; panel < 2; ++panel) {
-        const std::optional<LineSettings> settings = ParseLineSettings(Payload(lineReplies[panel]), SystemCodePage());
+    for (const DevicePort port : kDevicePorts) {
+        const std::optional<LineSettings> settings =
+            ParseLineSettings(Payload(lineReplies[Index(port)]), SystemCodePage());
         if (!settings) {
             return link.ReportFailure({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
         }
-        rateErrors[panel] = settings->rateError;
+        rateErrors[Index(port)] = settings->rateError;
     }
     applied.rateErrors = std::move(rateErrors);
     return kResultOk;

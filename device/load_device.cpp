@@ -26,25 +26,25 @@ Result IdentifyDevice(DeviceLink& link, DeviceIdentity& identity) {
 
 Result LoadSettings(DeviceLink& link, const LoadListener& listener) {
     const CodePage codePage = SystemCodePage();
-    for (int panel = 0; panel < 2; ++panel) {
+    for (const DevicePort port : kDevicePorts) {
         ReplyBuffer reply{};
-        if (Failed(link.SendCommand(reply, LineSettingsQuery(panel)))) {
+        if (Failed(link.SendCommand(reply, LineSettingsQuery(port)))) {
             return kResultFail;
         }
         const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply), codePage);
         if (!settings) {
             return Unsupported(link);
         }
-        listener.lineSettings(panel, *settings);
+        listener.lineSettings(port, *settings);
 
-        if (Failed(link.SendCommand(reply, FlowCharactersQuery(panel)))) {
+        if (Failed(link.SendCommand(reply, FlowCharactersQuery(port)))) {
             return kResultFail;
         }
         const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply), codePage);
         if (!characters) {
             return Unsupported(link);
         }
-        listener.flowCharacters(panel, *characters);
+        listener.flowCharacters(port, *characters);
     }
     return kResultOk;
 }

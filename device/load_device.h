@@ -15,10 +15,10 @@ struct DeviceIdentity {
 };
 
 // Receives each port's settings as soon as they have been read, so that what loaded before a failure is not
-// lost (a window shows port A even when port B fails). Panel 0 is port A, 1 port B.
+// lost (a window shows port A even when port B fails).
 struct LoadListener {
-    std::function<void(int panel, const LineSettings& settings)> lineSettings;
-    std::function<void(int panel, const FlowCharacters& characters)> flowCharacters;
+    std::function<void(DevicePort port, const LineSettings& settings)> lineSettings;
+    std::function<void(DevicePort port, const FlowCharacters& characters)> flowCharacters;
 };
 
 // Every failure below has been shown through the link's reporter where it was found, and is the link's last

@@ -68,7 +68,7 @@ bool IsRate(std::string_view text) {
 }
 
 void CheckLineCommand(const std::string& command, int panel, const PanelInput& input) {
-    const std::string head = std::string("SBRT") + kPortLetters[static_cast<std::size_t>(panel)] + ",";
+    const std::string head = std::string("SBRT") + Letter(kDevicePorts[static_cast<std::size_t>(panel)]) + ",";
     FUZZ_REQUIRE(command.starts_with(head));
     const std::size_t rateEnd = command.find(',', head.size());
     FUZZ_REQUIRE(rateEnd != std::string::npos &&
@@ -77,7 +77,7 @@ void CheckLineCommand(const std::string& command, int panel, const PanelInput& i
 }
 
 void CheckCharactersCommand(const std::string& command, int panel) {
-    const std::string head = std::string("SXCH") + kPortLetters[static_cast<std::size_t>(panel)] + ",";
+    const std::string head = std::string("SXCH") + Letter(kDevicePorts[static_cast<std::size_t>(panel)]) + ",";
     FUZZ_REQUIRE(command.size() == head.size() + 5 && command.starts_with(head) && command[head.size() + 2] == ',');
     FUZZ_REQUIRE(IsUpperHex(command[head.size()]) && IsUpperHex(command[head.size() + 1]));
     FUZZ_REQUIRE(IsUpperHex(command[head.size() + 3]) && IsUpperHex(command[head.size() + 4]));

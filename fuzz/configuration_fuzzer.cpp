@@ -25,7 +25,7 @@ void CheckAccepted(const std::vector<Setting>& settings) {
     std::array<PanelInput, 2> panels = {PanelInput{"9600", 0, 2, 1, 0, "11", "13"},
                                         PanelInput{"9600", 0, 2, 1, 0, "11", "13"}};
     for (const Setting& setting : settings) {
-        FUZZ_REQUIRE(setting.panel == 0 || setting.panel == 1);
+        FUZZ_REQUIRE(setting.port == DevicePort::A || setting.port == DevicePort::B);
         const std::string refusal = RefusalAlone(setting);
         std::string error;
         const bool applied = ApplySetting(panels, setting, error);

@@ -84,8 +84,8 @@ void AppendCode(std::string& command, std::span<const char* const> codes, int in
     }
 }
 
-std::string LineCommand(int panel, const PanelInput& input) {
-    std::string command = std::string("SBRT") + kPortLetters[panel] + "," + input.rateText + ",";
+std::string LineCommand(DevicePort port, const PanelInput& input) {
+    std::string command = std::string("SBRT") + Letter(port) + "," + input.rateText + ",";
     AppendCode(command, kDataBitsCodes, input.dataBits, true);
     AppendCode(command, kParityCodes, input.parity, true);
     AppendCode(command, kStopBitsCodes, input.stopBits, true);
@@ -108,14 +108,14 @@ ApplyPlan PlanApply(const std::array<PanelInput, 2>& panels) {
     }
 
     ApplyCommands commands;
-    for (std::size_t p = 0; p < panels.size(); ++p) {
+    for (const DevicePort port : kDevicePorts) {
+        const std::size_t p = Index(port);
         const PanelInput& input = panels[p];
-        const int panel = static_cast<int>(p);
-        commands.line[p] = LineCommand(panel, input);
+        commands.line[p] = LineCommand(port, input);
         if (input.dataBits == kSevenDataBits && input.parity == kNoParity && input.stopBits == kOneStopBit) {
             return {msg::kSevenNoneOneRefused, {}};
         }
-        commands.characters[p] = std::string("SXCH") + kPortLetters[panel] + "," + xon[p] + "," + xoff[p];
+        commands.characters[p] = std::string("SXCH") + Letter(port) + "," + xon[p] + "," + xoff[p];
     }
 
     // Only a rate padded with blanks or zeros can make a line command too long for the exchange; refusing it

@@ -33,10 +33,10 @@ std::string RateInfoText(std::string_view rateError) {
     return msg::FormatText(msg::kRateFigure, rateError);
 }
 
-std::string LineSettingsQuery(int panel) {
-    return std::string("GBRT") + kPortLetters[panel];
+std::string LineSettingsQuery(DevicePort port) {
+    return std::string("GBRT") + Letter(port);
 }
 
-std::string FlowCharactersQuery(int panel) {
-    return std::string("GXCH") + kPortLetters[panel];
+std::string FlowCharactersQuery(DevicePort port) {
+    return std::string("GXCH") + Letter(port);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/device_port.h"
 #include "text/code_page.h"
 
 #include <array>
@@ -22,9 +23,6 @@ inline constexpr int kOneStopBit = 0;
 
 inline constexpr std::array<int, 16> kOfferedRates = {200,   300,   600,   1200,  2400,   4800,   9600,   14400,
                                                       19200, 28800, 38400, 57600, 115200, 230400, 460800, 921600};
-
-// Device port letters by panel index.
-inline constexpr std::array<char, 2> kPortLetters = {'A', 'B'};
 
 // Fields 1 to 6 of a line settings reply (GBRTx, and the reply to SBRTx), as they came.
 struct LineSettings {
@@ -52,6 +50,6 @@ int CodeIndex(std::span<const char* const> codes, std::string_view field);
 // The text of a rate info label for the device's rate error figure: "bps (0.16 %)".
 std::string RateInfoText(std::string_view rateError);
 
-// The read commands for a panel.
-std::string LineSettingsQuery(int panel);
-std::string FlowCharactersQuery(int panel);
+// The read commands for a port.
+std::string LineSettingsQuery(DevicePort port);
+std::string FlowCharactersQuery(DevicePort port);

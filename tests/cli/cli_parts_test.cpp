@@ -78,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Settings, AreReadFromPortNameAndValue) {
     std::string error;
-    EXPECT_EQ(ParseSetting("a.rate=38400", error), (Setting{0, Field::Rate, "38400"}));
-    EXPECT_EQ(ParseSetting("b.xoff=", error), (Setting{1, Field::Xoff, ""}));
-    EXPECT_EQ(ParseSetting("b.parity=E=", error), (Setting{1, Field::Parity, "E="}));
+    EXPECT_EQ(ParseSetting("a.rate=38400", error), (Setting{DevicePort::A, Field::Rate, "38400"}));
+    EXPECT_EQ(ParseSetting("b.xoff=", error), (Setting{DevicePort::B, Field::Xoff, ""}));
+    EXPECT_EQ(ParseSetting("b.parity=E=", error), (Setting{DevicePort::B, Field::Parity, "E="}));
     for (const char* bad : {"c.rate=9600", "a.speed=9600", "a.rate", "rate=9600", "a=9600", "", "ab.rate=1", "=5", "=",
                             "a.=1", ".rate=1", "A.rate=1", "a.rate\n=1"}) {
         EXPECT_EQ(ParseSetting(bad, error), std::nullopt) << bad;
@@ -97,13 +97,13 @@ TEST(Settings, ChangeOnlyWhatTheyNameAndTakeOnlyTheDevicesCodes) {
     EXPECT_EQ(panels[1].dataBits, 1);
     EXPECT_EQ(panels[1].parity, -1) << "X has no button";
     std::string error;
-    EXPECT_TRUE(ApplySetting(panels, {1, Field::Parity, "E"}, error));
-    EXPECT_TRUE(ApplySetting(panels, {0, Field::Xon, "a"}, error));
+    EXPECT_TRUE(ApplySetting(panels, {DevicePort::B, Field::Parity, "E"}, error));
+    EXPECT_TRUE(ApplySetting(panels, {DevicePort::A, Field::Xon, "a"}, error));
     EXPECT_EQ(panels[1].parity, 2);
     EXPECT_EQ(panels[0].xonText, "a") << "texts go to the window's checks as typed";
     EXPECT_EQ(panels[0].rateText, "9600");
 
-    EXPECT_FALSE(ApplySetting(panels, {0, Field::Parity, "e"}, error));
+    EXPECT_FALSE(ApplySetting(panels, {DevicePort::A, Field::Parity, "e"}, error));
     EXPECT_EQ(error, "a.parity takes N, O or E, not 'e'");
     EXPECT_EQ(panels[0].parity, 0);
 }
@@ -111,8 +111,9 @@ TEST(Settings, ChangeOnlyWhatTheyNameAndTakeOnlyTheDevicesCodes) {
 TEST(Settings, ACodeWithoutButtonMustBeNamedToBeWrittenOver) {
     const std::array<PanelInput, 2> panels = InputFromDevice(kLines, kCharacters);
     EXPECT_EQ(UnshowableSettings(panels, {}), (std::vector<std::string>{"b.parity", "b.flow"}));
-    EXPECT_EQ(UnshowableSettings(panels, {{1, Field::Flow, "N"}}), std::vector<std::string>{"b.parity"});
-    EXPECT_EQ(UnshowableSettings(panels, {{0, Field::Parity, "N"}}).size(), 2u) << "port A's is another setting";
+    EXPECT_EQ(UnshowableSettings(panels, {{DevicePort::B, Field::Flow, "N"}}), std::vector<std::string>{"b.parity"});
+    EXPECT_EQ(UnshowableSettings(panels, {{DevicePort::A, Field::Parity, "N"}}).size(), 2u)
+        << "port A's is another setting";
 }
 
 struct FileCase {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ConfigurationFiles,
     testing::Values(
         FileCase{"Subset", R"({"format":"tq73ctl","version":1,"b":{"parity":"E","rate":115200},"a":{"rateError":"1"}})",
-                 std::vector<Setting>{{1, Field::Parity, "E"}, {1, Field::Rate, "115200"}}, ""},
+                 std::vector<Setting>{{DevicePort::B, Field::Parity, "E"}, {DevicePort::B, Field::Rate, "115200"}}, ""},
         FileCase{"NothingNamed", R"({"format":"tq73ctl","version":1,"device":{"port":"x"}})", std::vector<Setting>{},
                  ""},
         FileCase{"NotJson", R"({"format":"tq73ctl",)", std::nullopt, "not JSON"},
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"InvalidUtf8", "{\"format\":\"tq73ctl\",\"version\":1,\"a\":{\"xon\":\"\xFF\"}}", std::nullopt,
                  "not JSON"},
         FileCase{"ByteOrderMark", "\xEF\xBB\xBF{\"format\":\"tq73ctl\",\"version\":1,\"a\":{\"flow\":\"H\"}}",
-                 std::vector<Setting>{{0, Field::Flow, "H"}}, ""},
+                 std::vector<Setting>{{DevicePort::A, Field::Flow, "H"}}, ""},
         FileCase{"TrailingText", R"({"format":"tq73ctl","version":1} x)", std::nullopt, "not JSON"},
         FileCase{"SecondDocument", R"({"format":"tq73ctl","version":1}{})", std::nullopt, "not JSON"},
         FileCase{"Empty", "", std::nullopt, "not JSON"},

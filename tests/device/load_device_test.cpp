@@ -17,12 +17,12 @@ const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 // What a load handed on, a line per value, in the order it came.
 struct Values {
     LoadListener Listener() {
-        return {[this](int panel, const LineSettings& s) {
-                    seen.push_back(std::to_string(panel) + " line " + s.rate + "," + s.dataBits + "," + s.parity + "," +
-                                   s.stopBits + "," + s.flow + "," + s.rateError);
+        return {[this](DevicePort port, const LineSettings& s) {
+                    seen.push_back(std::string(1, Letter(port)) + " line " + s.rate + "," + s.dataBits + "," +
+                                   s.parity + "," + s.stopBits + "," + s.flow + "," + s.rateError);
                 },
-                [this](int panel, const FlowCharacters& c) {
-                    seen.push_back(std::to_string(panel) + " characters " + c.xon + "," + c.xoff);
+                [this](DevicePort port, const FlowCharacters& c) {
+                    seen.push_back(std::string(1, Letter(port)) + " characters " + c.xon + "," + c.xoff);
                 }};
     }
     Strings seen;
@@ -43,8 +43,8 @@ protected:
     DeviceIdentity identity;
 };
 
-const Strings kAllValues = {"0 line 9600,8,N,1,N,0.00", "0 characters 11,13", "1 line 38400,7,E,2,H,0.00",
-                            "1 characters 01,7F"};
+const Strings kAllValues = {"A line 9600,8,N,1,N,0.00", "A characters 11,13", "B line 38400,7,E,2,H,0.00",
+                            "B characters 01,7F"};
 
 TEST_F(Load, ReadsBothPortsAndTheIdentity) {
     EXPECT_EQ(LoadDevice(link, values.Listener(), identity), kResultOk);

@@ -49,13 +49,14 @@ TEST_P(SettingsOverTheWire, EveryBuiltCommandIsAcceptedAndReadsBackTheSame) {
     EXPECT_EQ(device.settings(tq73sim::Port::B), c.deviceB);
 
     // The reply to a line command carries the rate error in field 6, as the read command does.
-    const std::string readA = Payload(LineSettingsQuery(0));
+    const std::string readA = Payload(LineSettingsQuery(DevicePort::A));
     ASSERT_TRUE(ParseLineSettings(lineA, SystemCodePage()) && ParseLineSettings(lineB, SystemCodePage()));
     EXPECT_EQ(ParseLineSettings(lineA, SystemCodePage())->rateError,
               ParseLineSettings(readA, SystemCodePage())->rateError);
 
-    const PanelInput backA = ReadBack(readA, Payload(FlowCharactersQuery(0)));
-    const PanelInput backB = ReadBack(Payload(LineSettingsQuery(1)), Payload(FlowCharactersQuery(1)));
+    const PanelInput backA = ReadBack(readA, Payload(FlowCharactersQuery(DevicePort::A)));
+    const PanelInput backB =
+        ReadBack(Payload(LineSettingsQuery(DevicePort::B)), Payload(FlowCharactersQuery(DevicePort::B)));
     // What was read back plans exactly the same commands again.
     const ApplyPlan again = PlanApply({backA, backB});
     ASSERT_FALSE(again.Refused()) << again.refusal;
@@ -85,13 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ApplyCase>& info) { return info.param.name; });
 
 TEST_F(SimulatedDevice, ALoadReadsBothPortsInOrder) {
-    for (int panel = 0; panel < 2; ++panel) {
-        const auto line = ParseLineSettings(Payload(LineSettingsQuery(panel)), SystemCodePage());
+    for (const DevicePort port : kDevicePorts) {
+        const auto line = ParseLineSettings(Payload(LineSettingsQuery(port)), SystemCodePage());
         ASSERT_TRUE(line.has_value());
         EXPECT_EQ(line->rate, "9600");
         EXPECT_EQ(CodeIndex(kParityCodes, line->parity), 0);
         EXPECT_EQ(line->rateError, "0.00");
-        const auto chars = ParseFlowCharacters(Payload(FlowCharactersQuery(panel)), SystemCodePage());
+        const auto chars = ParseFlowCharacters(Payload(FlowCharactersQuery(port)), SystemCodePage());
         ASSERT_TRUE(chars.has_value());
         EXPECT_EQ(chars->xon, "11");
         EXPECT_EQ(chars->xoff, "13");

@@ -58,10 +58,10 @@ TEST(RateInfoText, ShowsTheFigureAfterTheUnit) {
 }
 
 TEST(Queries, NameThePortByLetter) {
-    EXPECT_EQ(LineSettingsQuery(0), "GBRTA");
-    EXPECT_EQ(LineSettingsQuery(1), "GBRTB");
-    EXPECT_EQ(FlowCharactersQuery(0), "GXCHA");
-    EXPECT_EQ(FlowCharactersQuery(1), "GXCHB");
+    EXPECT_EQ(LineSettingsQuery(DevicePort::A), "GBRTA");
+    EXPECT_EQ(LineSettingsQuery(DevicePort::B), "GBRTB");
+    EXPECT_EQ(FlowCharactersQuery(DevicePort::A), "GXCHA");
+    EXPECT_EQ(FlowCharactersQuery(DevicePort::B), "GXCHB");
 }
 
 } // namespace
