@@ -2,12 +2,12 @@
 
 namespace {
 
-constexpr const char* kWriteCommands[] = {"SBRTA", "SBRTB", "SXCHA", "SXCHB"};
-
-std::string Accepted(int count) {
+// The command words of the first `count` commands in sending order: "SBRTA, SBRTB".
+std::string Accepted(const ApplyCommands& commands, int count) {
+    const std::string sent[] = {commands.line[0], commands.line[1], commands.characters[0], commands.characters[1]};
     std::string names;
     for (int i = 0; i < count; ++i) {
-        names += (i == 0 ? "" : ", ") + std::string(kWriteCommands[i]);
+        names += (i == 0 ? "" : ", ") + sent[i].substr(0, sent[i].find(','));
     }
     return count == 0 ? "the device accepted none of the four commands"
                       : "the device accepted " + names + " and no more: the rest of its settings are as they were";
@@ -37,7 +37,7 @@ WriteOutcome WriteSettings(DeviceLink& link, const DeviceState& state, const std
     }
     outcome.result = ApplyToDevice(link, plan.commands, outcome.applied);
     if (Failed(outcome.result)) {
-        outcome.accepted = Accepted(outcome.applied.accepted);
+        outcome.accepted = Accepted(plan.commands, outcome.applied.accepted);
     }
     return outcome;
 }
