@@ -3,6 +3,7 @@
 #include "cli/output.h"
 #include "cli/stop_signals.h"
 #include "ports/enumerate_ports.h"
+#include "text/version.h"
 
 #include <cstdio>
 #include <exception>

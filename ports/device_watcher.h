@@ -6,7 +6,8 @@
 #include <optional>
 
 // Follows serial ports being plugged in and removed, through udev's device events. The window watches Fd()
-// and calls ReadChange() whenever it is readable.
+// and calls ReadChange() whenever it is readable. Linux only: on Windows the window is told itself
+// (WM_DEVICECHANGE).
 class DeviceWatcher {
 public:
     DeviceWatcher();
@@ -20,7 +21,7 @@ public:
     std::optional<DeviceChange> ReadChange();
 
 private:
-    // The system's own watching, kept out of sight so that any system can include this.
+    // udev's own watching, kept out of sight so that the window needs no udev header.
     struct Source;
     std::unique_ptr<Source> m_source;
 };

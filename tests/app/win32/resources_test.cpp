@@ -1,5 +1,6 @@
 #include "app/control_ids.h"
 #include "app/window_template.h"
+#include "text/version.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "link/serial_port_unix.h"
+#include "link/serial_port_linux.h"
 
 #include <atomic>
 #include <cerrno>
