@@ -1,7 +1,8 @@
 #pragma once
 
 // Devices written into Wine's registry, where its SetupDi enumeration lists them, for tests of what finds ports.
-// Tests that write them hold one lock (WineDevices), so that none sees another's devices.
+// Tests that write them hold their prefix's lock (WineDevices.cp1252 or WineDevices.cp932), so that none sees
+// another's devices.
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
