@@ -4,7 +4,10 @@
 
 // The window's controls as a dialog framework offers them: dialog items addressed by control id (app/control_ids.h),
 // plus the few things the window itself does. Every host (Qt widgets, a Win32 dialog, a test's recorder)
-// implements it; the window's logic (CTQ73setDlg) reaches its controls only through it. Texts are UTF-8.
+// implements it; the window's logic (CTQ73setDlg) reaches its controls only through it. Texts are UTF-8, except
+// those of the items the window's template marks kDeviceText (ShowsDeviceText in app/window_template.h): they show
+// what a device sent, in the system's code page (link/system_code_page.h) it was read in, and a host reads them
+// and hands them back in that code page.
 class DialogHost {
 public:
     virtual ~DialogHost() = default;

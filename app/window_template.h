@@ -18,6 +18,9 @@ enum class ControlKind {
 enum ControlFlag : unsigned {
     kGroup = 1u << 0,   // starts a group: radio buttons exclude each other up to the next group start
     kTabStop = 1u << 1, // reached with the Tab key
+    // Shows what a device sent, as read: its text is in the system's code page rather than UTF-8 (the two
+    // differ on Windows, where replies are read in the ANSI code page).
+    kDeviceText = 1u << 2,
 };
 
 struct ControlTemplate {
@@ -39,3 +42,6 @@ struct WindowTemplate {
 };
 
 const WindowTemplate& MainWindowTemplate();
+
+// Whether the main window's item `id` carries kDeviceText.
+bool ShowsDeviceText(int id);

@@ -10,7 +10,7 @@ bool InCp932LeadRange(char c) {
 } // namespace
 
 CodePage CodePageFrom(std::uint8_t selector) {
-    return selector % 2 != 0 ? CodePage::Cp932 : CodePage::Utf8;
+    return selector % 2 != 0 ? CodePage::Cp932 : CodePage::SingleByteOrUtf8;
 }
 
 std::string_view AsText(const std::uint8_t* data, std::size_t size) {
@@ -28,7 +28,7 @@ std::vector<std::string_view> SplitAtNul(std::string_view bytes) {
 }
 
 bool IsAsciiCharacterAt(std::string_view text, std::size_t pos, CodePage codePage) {
-    if (codePage == CodePage::Utf8) {
+    if (codePage == CodePage::SingleByteOrUtf8) {
         return true;
     }
     std::size_t leadBytes = 0;

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         separators += isSeparator(pos) ? 1 : 0;
     }
     FUZZ_REQUIRE(fields.size() == separators + 1);
-    if (codePage == CodePage::Utf8) {
+    if (codePage == CodePage::SingleByteOrUtf8) {
         FUZZ_REQUIRE(fields.size() == static_cast<std::size_t>(std::count(payload.begin(), payload.end(), ',')) + 1);
     }
     // Every cut is at a comma that is a character of its own, and nothing is lost or added around the cuts.

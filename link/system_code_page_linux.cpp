@@ -1,5 +1,5 @@
 #include "link/system_code_page.h"
 
 CodePage SystemCodePage() {
-    return CodePage::Utf8;
+    return CodePage::SingleByteOrUtf8;
 }

@@ -13,5 +13,5 @@ CodePage SystemCodePage() {
     if (GetCPInfo(codePage, &info) && info.MaxCharSize == 2) {
         return CodePage::DoubleByte;
     }
-    return CodePage::Utf8;
+    return CodePage::SingleByteOrUtf8;
 }

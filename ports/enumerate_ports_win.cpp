@@ -67,7 +67,7 @@ bool EnumeratePorts(PortTable& table) {
             continue;
         }
         if (std::optional<std::string> name = TextProperty(list, device, SPDRP_FRIENDLYNAME)) {
-            AddPort(table, std::move(*name), CodePage::Utf8);
+            AddPort(table, std::move(*name), CodePage::SingleByteOrUtf8);
         }
     }
     SetupDiDestroyDeviceInfoList(list);

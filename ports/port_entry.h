@@ -13,4 +13,4 @@ struct PortEntry {
 
 // Labels are UTF-8 on every system: udev gives UTF-8, and the Windows enumeration converts the system's UTF-16
 // names to it. So they are searched in UTF-8, whatever the system's ANSI code page.
-inline constexpr CodePage kLabelCodePage = CodePage::Utf8;
+inline constexpr CodePage kLabelCodePage = CodePage::SingleByteOrUtf8;

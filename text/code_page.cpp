@@ -4,7 +4,7 @@ namespace {
 
 bool IsLeadByte(unsigned char byte, CodePage codePage) {
     switch (codePage) {
-    case CodePage::Utf8:
+    case CodePage::SingleByteOrUtf8:
         return false;
     case CodePage::Cp932:
         return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -24,7 +24,7 @@ std::size_t CharLength(std::string_view text, std::size_t pos, CodePage codePage
 }
 
 std::size_t FindInCodePage(std::string_view text, std::string_view needle, CodePage codePage, std::size_t from) {
-    if (codePage == CodePage::Utf8) {
+    if (codePage == CodePage::SingleByteOrUtf8) {
         return text.find(needle, from);
     }
     for (std::size_t pos = from; pos < text.size(); pos += CharLength(text, pos, codePage)) {

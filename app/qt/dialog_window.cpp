@@ -41,6 +41,20 @@ QString Text(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// An item's text as the window hands it over: a device's in the system's code page, which QString's local 8-bit
+// conversion stands for (UTF-8 on Linux, as link/system_code_page reads replies there).
+QString ItemText(int id, const std::string& text) {
+    if (ShowsDeviceText(id)) {
+        return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return Text(text);
+}
+
+std::string ItemText(int id, const QString& text) {
+    const QByteArray bytes = ShowsDeviceText(id) ? text.toLocal8Bit() : text.toUtf8();
+    return bytes.toStdString();
+}
+
 } // namespace
 
 DialogWindow::DialogWindow(PortEnumeration enumerate, QWidget* parent)
@@ -168,13 +182,13 @@ void DialogWindow::done(int result) {
 void DialogWindow::SetItemText(int id, const std::string& text) {
     QWidget* item = Item<QWidget>(id);
     if (auto* label = qobject_cast<QLabel*>(item)) {
-        label->setText(Text(text));
+        label->setText(ItemText(id, text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(item)) {
-        button->setText(Text(text));
+        button->setText(ItemText(id, text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(item)) {
-        edit->setText(Text(text));
+        edit->setText(ItemText(id, text));
     } else if (auto* combo = qobject_cast<QComboBox*>(item)) {
-        combo->setEditText(Text(text));
+        combo->setEditText(ItemText(id, text));
     }
 }
 
@@ -190,7 +204,7 @@ std::string DialogWindow::GetItemText(int id) const {
     } else if (const auto* combo = qobject_cast<QComboBox*>(item)) {
         text = combo->currentText();
     }
-    return text.toStdString();
+    return ItemText(id, text);
 }
 
 void DialogWindow::EnableItem(int id, bool enable) {
@@ -236,7 +250,7 @@ void DialogWindow::ResetContent(int id) {
 
 void DialogWindow::AddString(int id, const std::string& text) {
     if (auto* combo = Item<QComboBox>(id)) {
-        combo->addItem(Text(text));
+        combo->addItem(ItemText(id, text));
     }
 }
 

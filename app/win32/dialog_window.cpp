@@ -1,11 +1,11 @@
 #include "app/win32/dialog_window.h"
 
 #include "app/control_ids.h"
-#include "app/panel_ids.h"
 #include "app/win32/dialog_font.h"
 #include "app/win32/program_files.h"
 #include "app/win32/wide_text.h"
 #include "app/win32/widen_texts.h"
+#include "app/window_template.h"
 #include "app/window_texts.h"
 
 #include <dbt.h>
@@ -13,18 +13,8 @@
 
 namespace {
 
-// Items that show what a device sent (the firmware line and each panel's rate, figures and flow characters),
-// in the ANSI code page its replies were read in; the rest are the window's own UTF-8 texts.
 unsigned CodePageOf(int id) {
-    if (id == IDC_FIRMWARE) {
-        return CP_ACP;
-    }
-    for (const PanelIds& panel : kPanelIds) {
-        if (id == panel.rate || id == panel.rateInfo || id == panel.xon || id == panel.xoff) {
-            return CP_ACP;
-        }
-    }
-    return CP_UTF8;
+    return ShowsDeviceText(id) ? CP_ACP : CP_UTF8;
 }
 
 constexpr int kComboBoxes[] = {IDC_PORT_LIST, IDC_RATE_A, IDC_RATE_B};

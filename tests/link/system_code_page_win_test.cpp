@@ -13,7 +13,7 @@ TEST(SystemCodePage, FollowsTheAnsiCodePage) {
         EXPECT_EQ(SystemCodePage(), CodePage::Cp932);
         break;
     case 1252:
-        EXPECT_EQ(SystemCodePage(), CodePage::Utf8);
+        EXPECT_EQ(SystemCodePage(), CodePage::SingleByteOrUtf8);
         break;
     default:
         FAIL() << "ANSI code page " << GetACP() << ": the tests run in 1252 and 932";
@@ -22,7 +22,7 @@ TEST(SystemCodePage, FollowsTheAnsiCodePage) {
 
 // The lead bytes each code page is searched with are the system's own, for every ANSI code page it may take.
 TEST(SystemCodePage, LeadBytesAreTheSystems) {
-    const std::pair<UINT, CodePage> pages[] = {{1252, CodePage::Utf8},
+    const std::pair<UINT, CodePage> pages[] = {{1252, CodePage::SingleByteOrUtf8},
                                                {932, CodePage::Cp932},
                                                {936, CodePage::DoubleByte},
                                                {949, CodePage::DoubleByte},

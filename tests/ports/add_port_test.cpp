@@ -30,7 +30,7 @@ TEST_P(AddPortTest, TakesThePortFromTheFriendlyName) {
     EXPECT_EQ(table.At(0)->port, *c.port);
 }
 
-constexpr auto kUtf8 = CodePage::Utf8;
+constexpr auto kSingleByteOrUtf8 = CodePage::SingleByteOrUtf8;
 constexpr auto kCp932 = CodePage::Cp932;
 
 // "USB シリアル デバイス (COM3)" in code page 932; several of its second bytes are ASCII letters.
@@ -38,30 +38,30 @@ const std::string kJapaneseName = "USB \x83V\x83\x8A\x83\x41\x83\x8B \x83\x66\x8
 
 INSTANTIATE_TEST_SUITE_P(
     Names, AddPortTest,
-    testing::Values(AddPortCase{"UsbSerialDevice", "USB Serial Device (COM3)", kUtf8, "COM3"},
-                    AddPortCase{"TwoDigits", "Communications Port (COM12)", kUtf8, "COM12"},
-                    AddPortCase{"AtTheStart", "(COM8)", kUtf8, "COM8"},
-                    AddPortCase{"NoComPrefix", "Generic USB Hub", kUtf8, std::nullopt},
-                    AddPortCase{"LowercasePrefix", "Device (com3)", kUtf8, std::nullopt},
-                    AddPortCase{"NoClosingParenthesis", "Device (COM5", kUtf8, std::nullopt},
-                    AddPortCase{"LetterAfterPrefix", "Device (COMx)", kUtf8, std::nullopt},
-                    AddPortCase{"TrailingLetter", "Device (COM7a)", kUtf8, "COM7"},
-                    AddPortCase{"EmptyNumber", "Device (COM)", kUtf8, "COM0"},
-                    AddPortCase{"LeadingZeros", "Device (COM007)", kUtf8, "COM7"},
-                    AddPortCase{"LeadingBlank", "Device (COM 5)", kUtf8, std::nullopt},
-                    AddPortCase{"LeadingSign", "Device (COM+5)", kUtf8, std::nullopt},
-                    AddPortCase{"NegativeSign", "Device (COM-5)", kUtf8, std::nullopt},
-                    AddPortCase{"FirstOfTwo", "A (COM4) B (COM5)", kUtf8, "COM4"},
-                    AddPortCase{"Largest", "Device (COM2147483647)", kUtf8, "COM2147483647"},
-                    AddPortCase{"OneTooLarge", "Device (COM2147483648)", kUtf8, "COM2147483647"},
-                    AddPortCase{"FarTooLarge", "Device (COM99999999999999999999)", kUtf8, "COM2147483647"},
+    testing::Values(AddPortCase{"UsbSerialDevice", "USB Serial Device (COM3)", kSingleByteOrUtf8, "COM3"},
+                    AddPortCase{"TwoDigits", "Communications Port (COM12)", kSingleByteOrUtf8, "COM12"},
+                    AddPortCase{"AtTheStart", "(COM8)", kSingleByteOrUtf8, "COM8"},
+                    AddPortCase{"NoComPrefix", "Generic USB Hub", kSingleByteOrUtf8, std::nullopt},
+                    AddPortCase{"LowercasePrefix", "Device (com3)", kSingleByteOrUtf8, std::nullopt},
+                    AddPortCase{"NoClosingParenthesis", "Device (COM5", kSingleByteOrUtf8, std::nullopt},
+                    AddPortCase{"LetterAfterPrefix", "Device (COMx)", kSingleByteOrUtf8, std::nullopt},
+                    AddPortCase{"TrailingLetter", "Device (COM7a)", kSingleByteOrUtf8, "COM7"},
+                    AddPortCase{"EmptyNumber", "Device (COM)", kSingleByteOrUtf8, "COM0"},
+                    AddPortCase{"LeadingZeros", "Device (COM007)", kSingleByteOrUtf8, "COM7"},
+                    AddPortCase{"LeadingBlank", "Device (COM 5)", kSingleByteOrUtf8, std::nullopt},
+                    AddPortCase{"LeadingSign", "Device (COM+5)", kSingleByteOrUtf8, std::nullopt},
+                    AddPortCase{"NegativeSign", "Device (COM-5)", kSingleByteOrUtf8, std::nullopt},
+                    AddPortCase{"FirstOfTwo", "A (COM4) B (COM5)", kSingleByteOrUtf8, "COM4"},
+                    AddPortCase{"Largest", "Device (COM2147483647)", kSingleByteOrUtf8, "COM2147483647"},
+                    AddPortCase{"OneTooLarge", "Device (COM2147483648)", kSingleByteOrUtf8, "COM2147483647"},
+                    AddPortCase{"FarTooLarge", "Device (COM99999999999999999999)", kSingleByteOrUtf8, "COM2147483647"},
                     AddPortCase{"JapaneseName", kJapaneseName, kCp932, "COM3"},
                     // 0x83 is a lead byte in code page 932 and takes the parenthesis with it.
                     AddPortCase{"Cp932PrefixInsideCharacter", "\x83(COM3)", kCp932, std::nullopt},
                     AddPortCase{"Cp932LaterPrefix", "\x83(COM3) (COM4)", kCp932, "COM4"},
-                    AddPortCase{"Utf8PrefixAfterHighByte", "\x83(COM3)", kUtf8, "COM3"},
+                    AddPortCase{"Utf8PrefixAfterHighByte", "\x83(COM3)", kSingleByteOrUtf8, "COM3"},
                     AddPortCase{"Cp932ParenthesisInsideCharacter", "Device (COM3\x81)", kCp932, std::nullopt},
-                    AddPortCase{"Utf8ParenthesisAfterHighByte", "Device (COM3\x81)", kUtf8, "COM3"}),
+                    AddPortCase{"Utf8ParenthesisAfterHighByte", "Device (COM3\x81)", kSingleByteOrUtf8, "COM3"}),
     [](const testing::TestParamInfo<AddPortCase>& info) { return info.param.name; });
 
 TEST(AddPort, KeepsDiscoveryOrderAndDuplicates) {

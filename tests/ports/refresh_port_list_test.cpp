@@ -24,7 +24,7 @@ struct RefreshCase {
     std::vector<PortEntry> found;        // what the enumeration puts into the table
     bool enumerated;                     // what the enumeration returns
     std::optional<std::size_t> selected; // none: the list must end empty and disabled
-    CodePage codePage = CodePage::Utf8;
+    CodePage codePage = CodePage::SingleByteOrUtf8;
     friend void PrintTo(const RefreshCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"EnumerationFails", {Com(1), Com(4)}, 1, {}, false, std::nullopt},
         RefreshCase{"EnumerationFailsAfterFindingPorts", {}, std::nullopt, {Usb(3)}, false, std::nullopt},
         RefreshCase{"Cp932SecondByteIsNotUsb", {}, std::nullopt, {Com(1), kCp932NotUsb}, true, 0, CodePage::Cp932},
-        RefreshCase{"Utf8HighByteBeforeUsb", {}, std::nullopt, {Com(1), kCp932NotUsb}, true, 1, CodePage::Utf8}),
+        RefreshCase{
+            "Utf8HighByteBeforeUsb", {}, std::nullopt, {Com(1), kCp932NotUsb}, true, 1, CodePage::SingleByteOrUtf8}),
     [](const testing::TestParamInfo<RefreshCase>& info) { return info.param.name; });
 
 TEST(RefreshPortList, EnablesTheListAgainWhenPortsReturn) {

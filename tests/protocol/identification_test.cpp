@@ -18,7 +18,7 @@ class CheckIdentificationTest : public testing::TestWithParam<IdentificationCase
 
 TEST_P(CheckIdentificationTest, ChecksModelAndFormsFirmwareText) {
     const IdentificationCase& c = GetParam();
-    const Identification id = CheckIdentification(c.payload, CodePage::Utf8);
+    const Identification id = CheckIdentification(c.payload, CodePage::SingleByteOrUtf8);
     EXPECT_EQ(id.status, c.status);
     EXPECT_EQ(id.firmwareText, c.firmwareText);
 }
@@ -60,7 +60,7 @@ TEST(CheckIdentification, CarriesTheModelAndHardwareIdAsTheyCame) {
          {NamesCase{"TQ-73,TQ73-0001,123", "TQ-73", "TQ73-0001"},
           NamesCase{"TQ-74,TQ74-0009,100", "TQ-74", "TQ74-0009"}, NamesCase{"TQ-73,TQ73-0002", "TQ-73", "TQ73-0002"},
           NamesCase{"XX", "XX", ""}, NamesCase{"", "", ""}}) {
-        const Identification id = CheckIdentification(c.payload, CodePage::Utf8);
+        const Identification id = CheckIdentification(c.payload, CodePage::SingleByteOrUtf8);
         EXPECT_EQ(id.model, c.model) << c.payload;
         EXPECT_EQ(id.hardwareId, c.hardwareId) << c.payload;
     }

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(ParseLineSettings, TakesFieldsOneToSixAsTheyCome) {
-    const auto s = ParseLineSettings("A,38400,7,E,2,H,0.16", CodePage::Utf8);
+    const auto s = ParseLineSettings("A,38400,7,E,2,H,0.16", CodePage::SingleByteOrUtf8);
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->rate, "38400");
     EXPECT_EQ(s->dataBits, "7");
@@ -16,7 +16,7 @@ TEST(ParseLineSettings, TakesFieldsOneToSixAsTheyCome) {
 }
 
 TEST(ParseLineSettings, KeepsUnknownCodesAndIgnoresExtraFields) {
-    const auto s = ParseLineSettings("B, 9600 ,x,X,,n,<b>1</b>,extra", CodePage::Utf8);
+    const auto s = ParseLineSettings("B, 9600 ,x,X,,n,<b>1</b>,extra", CodePage::SingleByteOrUtf8);
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->rate, " 9600 ");
     EXPECT_EQ(s->parity, "X");
@@ -26,15 +26,15 @@ TEST(ParseLineSettings, KeepsUnknownCodesAndIgnoresExtraFields) {
 
 TEST(ParseReplies, FailWithFewerFieldsThanTheReplyCarries) {
     for (const char* payload : {"", "A", "A,9600,8,N,1,N"}) {
-        EXPECT_FALSE(ParseLineSettings(payload, CodePage::Utf8).has_value()) << payload;
+        EXPECT_FALSE(ParseLineSettings(payload, CodePage::SingleByteOrUtf8).has_value()) << payload;
     }
     for (const char* payload : {"", "A", "A,11"}) {
-        EXPECT_FALSE(ParseFlowCharacters(payload, CodePage::Utf8).has_value()) << payload;
+        EXPECT_FALSE(ParseFlowCharacters(payload, CodePage::SingleByteOrUtf8).has_value()) << payload;
     }
 }
 
 TEST(ParseFlowCharacters, TakesFieldsOneAndTwoWhole) {
-    const auto c = ParseFlowCharacters("A,11,FFFFFFFF,ignored", CodePage::Utf8);
+    const auto c = ParseFlowCharacters("A,11,FFFFFFFF,ignored", CodePage::SingleByteOrUtf8);
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->xon, "11");
     EXPECT_EQ(c->xoff, "FFFFFFFF");

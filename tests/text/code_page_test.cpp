@@ -24,9 +24,10 @@ TEST_P(FindInCodePageTest, MatchesOnlyAtCharacterStarts) {
 
 // In "\x83USB" the 'U' is the second byte of a Shift-JIS character, so the first real match is later.
 INSTANTIATE_TEST_SUITE_P(Texts, FindInCodePageTest,
-                         testing::Values(FindCase{"Plain", "USB Serial", "USB", CodePage::Utf8, 0},
-                                         FindCase{"Absent", "usb serial", "USB", CodePage::Utf8, npos},
-                                         FindCase{"Utf8IgnoresLeadBytes", "\x83USB", "USB", CodePage::Utf8, 1},
+                         testing::Values(FindCase{"Plain", "USB Serial", "USB", CodePage::SingleByteOrUtf8, 0},
+                                         FindCase{"Absent", "usb serial", "USB", CodePage::SingleByteOrUtf8, npos},
+                                         FindCase{"Utf8IgnoresLeadBytes", "\x83USB", "USB", CodePage::SingleByteOrUtf8,
+                                                  1},
                                          FindCase{"Cp932SkipsSecondByte", "\x83USB", "USB", CodePage::Cp932, npos},
                                          FindCase{"Cp932LaterMatch", "\x83USB USB", "USB", CodePage::Cp932, 5},
                                          FindCase{"Cp932NeedlePastEnd", "ab(CO", "(COM", CodePage::Cp932, npos},
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FindInCodePageTest,
 
 TEST(FindInCodePage, StartsAtTheGivenPosition) {
     EXPECT_EQ(FindInCodePage("a,b,c", ",", CodePage::Cp932, 2), 3u);
-    EXPECT_EQ(FindInCodePage("a,b,c", ",", CodePage::Utf8, 4), npos);
+    EXPECT_EQ(FindInCodePage("a,b,c", ",", CodePage::SingleByteOrUtf8, 4), npos);
 }
 
 } // namespace
