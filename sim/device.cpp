@@ -55,6 +55,8 @@ std::string Device::Answer(const CommandLine& line) {
         reply = ErrorReply(error->second);
     } else if (const auto canned = m_faults.replies.find(word); canned != m_faults.replies.end()) {
         reply = canned->second;
+    } else if (m_faults.ignored.contains(word)) {
+        reply = DeviceModel(m_model).Execute(line.text);
     } else {
         reply = m_model.Execute(line.text);
     }

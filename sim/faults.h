@@ -22,6 +22,9 @@ struct Faults {
     bool trailingLf = false;
     // Every reply line gets a filler field that makes it longer than 31 bytes.
     bool longReply = false;
+    // Command words that are answered as if carried out while nothing changes, as a firmware that acknowledges
+    // a setting it does not keep: a later read gives the values from before.
+    std::set<std::string> ignored{};
     // Command words whose replies lose their last field.
     std::set<std::string> shortReplies{};
     // Command word -> how late the next reply to it comes, on top of any byte delay. Once only: the fault is

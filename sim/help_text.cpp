@@ -47,6 +47,8 @@ Faults:
                       digits) instead of its normal reply; the command has no effect. May be repeated
   --trailing-lf       send an LF after every CR
   --long-reply        append a filler field that makes every reply line longer than 31 bytes
+  --ignore CMD        answer the command word CMD as if it were carried out, but change nothing, as a
+                      firmware that acknowledges a setting it does not keep. May be repeated
   --short-reply CMD   leave out the last field of the replies to the command word CMD. May be repeated
   --late CMD=MS       send the next reply to the command word CMD MS milliseconds (0 to 60000) late, once;
                       later replies to it come on time. May be repeated

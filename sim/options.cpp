@@ -108,15 +108,23 @@ std::string ReadShortReply(std::string_view value, Options& options) {
     return "";
 }
 
+std::string ReadIgnore(std::string_view value, Options& options) {
+    if (!IsCommandWord(value)) {
+        return "--ignore takes a command word, as in SBRTA";
+    }
+    options.faults.ignored.emplace(value);
+    return "";
+}
+
 struct ValueOption {
     std::string_view name;
     std::string (*read)(std::string_view value, Options& options);
 };
 
 constexpr ValueOption kValueOptions[] = {
-    {"--port", ReadPort},   {"--log", ReadLog},     {"--byte-delay", ReadByteDelay},
-    {"--model", ReadModel}, {"--error", ReadError}, {"--short-reply", ReadShortReply},
-    {"--late", ReadLate},
+    {"--port", ReadPort},   {"--log", ReadLog},       {"--byte-delay", ReadByteDelay},
+    {"--model", ReadModel}, {"--error", ReadError},   {"--short-reply", ReadShortReply},
+    {"--late", ReadLate},   {"--ignore", ReadIgnore},
 };
 
 // Reads the option at args[i], and its value when it takes one (advancing i past it).

@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                              "OKA,9600,8,X,1,N,<b>0</b>\rOKB,9600,8,N,1,N,0.00\r"},
                     WireCase{"ErrorZero", {.errors = {{"GINF", 0}}}, "GINF\r", "00\r"},
                     WireCase{"ErrorOnUnknownWord", {.errors = {{"HELLO", 42}}}, "HELLO\r", "42\r"},
+                    WireCase{"IgnoredSetIsAnsweredAndNotKept",
+                             {.ignored = {"SBRTA"}},
+                             "SBRTA,38400,7,E,2,H\rGBRTA\rSBRTB,200,8,N,1,N\rGBRTB\r",
+                             "OKA,38400,7,E,2,H,0.00\rOKA,9600,8,N,1,N,0.00\rOKB,200,8,N,1,N,0.00\r"
+                             "OKB,200,8,N,1,N,0.00\r"},
                     WireCase{"ShortGinf", {.shortReplies = {"GINF"}}, "GINF\r", "OKTQ-73,TQ73-0001\r"},
                     WireCase{"ShortGbrt", {.shortReplies = {"GBRTA"}}, "GBRTA\r", "OKA,9600,8,N,1,N\r"},
                     WireCase{"ShortGxch", {.shortReplies = {"GXCHB"}}, "GXCHB\r", "OKB,11\r"},
