@@ -1,6 +1,7 @@
 #include "protocol/apply_settings.h"
 
 #include "protocol/port_settings.h"
+#include "protocol/setting_values.h"
 #include "text/messages.h"
 
 #include <algorithm>
@@ -11,38 +12,12 @@
 
 namespace {
 
-bool IsTrimmed(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsTrimmed(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsTrimmed(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The rate is sent as the field holds it, so a control character anywhere in it would break the command
-// line apart on the wire, even where the check itself trims it away.
 std::string CheckRate(std::string_view rateText) {
-    const std::string_view digits = Trim(rateText);
-    const bool control =
-        std::any_of(rateText.begin(), rateText.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    if (control || !std::all_of(digits.begin(), digits.end(), IsDigit)) {
+    const std::optional<std::int64_t> rate = RateFigure(rateText);
+    if (!rate) {
         return msg::kRateNotDigits;
     }
-    std::int64_t rate = 0;
-    for (char c : digits) {
-        rate = std::min<std::int64_t>(rate * 10 + (c - '0'), std::int64_t{kMaxRate} + 1);
-    }
-    if (rate < kMinRate || rate > kMaxRate) {
+    if (*rate < kMinRate || *rate > kMaxRate) {
         return msg::Format(msg::kRateOutOfRange, kMinRate, kMaxRate);
     }
     return {};
@@ -50,27 +25,15 @@ std::string CheckRate(std::string_view rateText) {
 
 // The two-digit form of an XON/XOFF text, or the message that refuses it.
 std::string CheckFlowCharacter(std::string_view text, std::string& hexText) {
-    // Saturating at 0x100 keeps any number of digits from overflowing while still telling "too large".
-    std::uint32_t value = 0;
-    for (char c : Trim(text)) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-        int digit;
-        if (IsDigit(c)) {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
-            return msg::kFlowCharNotHex;
-        }
-        value = std::min<std::uint32_t>(value * 16 + static_cast<std::uint32_t>(digit), 0x100);
+    const std::optional<unsigned> value = FlowCharacterValue(text);
+    if (!value) {
+        return msg::kFlowCharNotHex;
     }
-    if (value > 0xFF) {
+    if (*value > 0xFF) {
         return msg::kFlowCharOutOfRange;
     }
     char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(value));
+    std::snprintf(digits, sizeof digits, "%02X", *value);
     hexText = digits;
     return {};
 }
