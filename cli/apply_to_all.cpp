@@ -1,8 +1,8 @@
 #include "cli/apply_to_all.h"
 
-#include "cli/cli_reporter.h"
 #include "cli/configuration.h"
-#include "cli/device_text.h"
+#include "cli/connection.h"
+#include "cli/list.h"
 #include "cli/output.h"
 #include "cli/probe.h"
 #include "cli/write_settings.h"
@@ -137,11 +137,10 @@ ExitStatus ApplyToAll(const Options& options, const PortEnumeration& enumerate, 
     const std::vector<const PortEntry*> ports = PortsToProbe(table, options.allPorts);
     // The names first, so that the lines, printed as each device is done, line up in columns.
     std::vector<DeviceNames> names;
-    std::size_t width = 0;
+    const std::size_t width = PortColumnWidth(ports);
     std::size_t serialWidth = 1;
     for (const PortEntry* entry : ports) {
         names.push_back(DeviceNamesOf(entry->port));
-        width = std::max(width, entry->port.size());
         serialWidth = std::max(serialWidth, names.back().serialNumber.size());
     }
     ExitStatus worst = ExitStatus::Ok;
@@ -187,7 +186,7 @@ ExitStatus ApplyToAll(const Options& options, const PortEnumeration& enumerate, 
     }
     if (options.json) {
         const json document = {{"status", static_cast<int>(worst)}, {"counts", CountsJson(counts)}, {"ports", devices}};
-        Print(stdout, "%s\n", document.dump(2, ' ', false, json::error_handler_t::replace).c_str());
+        PrintJson(document);
     } else {
         Print(stdout, "%s\n", CountsLine(counts).c_str());
     }

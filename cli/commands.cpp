@@ -1,13 +1,11 @@
 #include "cli/commands.h"
 
 #include "cli/apply_to_all.h"
-#include "cli/cli_reporter.h"
 #include "cli/configuration.h"
-#include "cli/device_text.h"
-#include "cli/list_probed.h"
+#include "cli/connection.h"
+#include "cli/list.h"
 #include "cli/output.h"
-#include "cli/port_choice.h"
-#include "cli/port_name.h"
+#include "cli/probe.h"
 #include "cli/setting.h"
 #include "cli/write_settings.h"
 #include "device/load_device.h"
@@ -72,35 +70,6 @@ ExitStatus OpenAndLoad(const Options& options, const PortEnumeration& enumerate,
     return ExitStatus::Ok;
 }
 
-ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
-    if (options.probe) {
-        return ListProbed(options, enumerate);
-    }
-    PortTable table;
-    enumerate(table);
-    const std::vector<const PortEntry*> preferred = PreferredPorts(table);
-    const PortEntry* first = preferred.empty() ? nullptr : preferred.front();
-    if (options.json) {
-        nlohmann::ordered_json ports = nlohmann::ordered_json::array();
-        for (std::size_t i = 0; i < table.Count(); ++i) {
-            const PortEntry* entry = table.At(i);
-            ports.push_back({{"label", entry->label}, {"port", entry->port}, {"preferred", entry == first}});
-        }
-        Print(stdout, "%s\n", ports.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
-        return ExitStatus::Ok;
-    }
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        width = std::max(width, table.At(i)->port.size());
-    }
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        const PortEntry* entry = table.At(i);
-        Print(stdout, "%s %-*s  %s\n", entry == first ? "*" : " ", static_cast<int>(width), entry->port.c_str(),
-              entry->label.c_str());
-    }
-    return ExitStatus::Ok;
-}
-
 void PrintState(const DeviceState& state) {
     Print(stdout, "port      %s\nfirmware  %s\nhardware  %s\n", state.port.c_str(),
           DeviceText(state.identity.firmwareText).c_str(), DeviceText(state.identity.hardwareId).c_str());
@@ -123,7 +92,7 @@ ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
         return status;
     }
     if (options.json) {
-        WriteText(stdout, ConfigurationJson(state));
+        PrintJson(ConfigurationJson(state));
     } else {
         PrintState(state);
     }

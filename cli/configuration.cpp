@@ -1,6 +1,6 @@
 #include "cli/configuration.h"
 
-#include "cli/device_text.h"
+#include "cli/output.h"
 #include "text/showable_text.h"
 
 #include <nlohmann/json.hpp>
@@ -204,7 +204,7 @@ bool ReadKey(const std::string& key, const json& value, std::vector<Setting>& se
 
 } // namespace
 
-std::string ConfigurationJson(const DeviceState& state) {
+nlohmann::ordered_json ConfigurationJson(const DeviceState& state) {
     json document = {
         {"format", kFormat},
         {"version", kVersion},
@@ -216,9 +216,7 @@ std::string ConfigurationJson(const DeviceState& state) {
     for (const DevicePort port : kDevicePorts) {
         document[std::string(Key(port))] = PortJson(state.lines[Index(port)], state.characters[Index(port)]);
     }
-    // The device's texts are made valid UTF-8 above; the port's name is the system's, and a name that is not
-    // UTF-8 is replaced rather than thrown at.
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return document;
 }
 
 std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error) {

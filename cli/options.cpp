@@ -1,7 +1,5 @@
 #include "cli/options.h"
 
-#include "cli/port_name.h"
-
 #include <optional>
 #include <string>
 #include <string_view>

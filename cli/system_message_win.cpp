@@ -1,4 +1,4 @@
-#include "cli/system_message.h"
+#include "cli/output.h"
 
 #include "cli/output_win.h"
 

@@ -5,6 +5,7 @@
 #include "cli/setting.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -219,7 +220,7 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
     state.lines[1].parity = "E";
     state.lines[1].flow = "S";
     std::string error;
-    const std::optional<std::vector<Setting>> settings = ParseConfiguration(ConfigurationJson(state), error);
+    const std::optional<std::vector<Setting>> settings = ParseConfiguration(ConfigurationJson(state).dump(), error);
     ASSERT_TRUE(settings) << error;
     std::array<PanelInput, 2> copied{};
     for (const Setting& setting : *settings) {
@@ -236,8 +237,8 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
 
 TEST(ConfigurationFiles, ADevicesTextThatIsNoUtf8IsWrittenAnyway) {
     DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\x1B[2J", "TQ-73"}, kLines, kCharacters};
-    EXPECT_NE(ConfigurationJson(state).find(R"("hardwareId": "\\xFF\\x1B[2J")"), std::string::npos)
-        << ConfigurationJson(state);
+    EXPECT_EQ(ConfigurationJson(state)["device"]["hardwareId"], R"(\xFF\x1B[2J)");
+    EXPECT_NO_THROW(ConfigurationJson(state).dump());
 }
 
 } // namespace
