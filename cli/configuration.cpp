@@ -219,8 +219,9 @@ nlohmann::ordered_json ConfigurationJson(const DeviceState& state) {
     return document;
 }
 
-std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error) {
+std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t maxSize, std::string& error) {
     namespace fs = std::filesystem;
+    const std::string tooLarge = "is larger than " + std::to_string(maxSize / (1024 * 1024)) + " MiB";
     std::error_code code;
     const fs::file_status status = fs::status(path, code);
     if (code) {
@@ -228,25 +229,33 @@ std::optional<std::string> ReadConfigurationFile(const std::string& path, std::s
         return std::nullopt;
     }
     if (fs::is_directory(status)) {
-        error = "is a directory, not a configuration file";
+        error = "is a directory";
         return std::nullopt;
     }
-    if (fs::is_regular_file(status) && fs::file_size(path, code) > kMaxConfigurationSize) {
-        error = "is larger than 1 MiB: no configuration is";
+    if (fs::is_regular_file(status) && fs::file_size(path, code) > maxSize) {
+        error = tooLarge;
         return std::nullopt;
     }
     // A pipe has no size beforehand: it is read up to one byte past the limit.
     std::ifstream file(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(kMaxConfigurationSize) + 1, '\0');
+    std::string text(static_cast<std::size_t>(maxSize) + 1, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!file && !file.eof()) {
         error = "cannot be read";
         return std::nullopt;
     }
     text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxConfigurationSize) {
-        error = "is larger than 1 MiB: no configuration is";
+    if (text.size() > maxSize) {
+        error = tooLarge;
         return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error) {
+    std::optional<std::string> text = ReadTextFile(path, kMaxConfigurationSize, error);
+    if (!text && (error.starts_with("is a directory") || error.starts_with("is larger"))) {
+        error += error.starts_with("is a directory") ? ", not a configuration file" : ": no configuration is";
     }
     return text;
 }

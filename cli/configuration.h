@@ -30,6 +30,10 @@ nlohmann::ordered_json ConfigurationJson(const DeviceState& state);
 // A configuration is well under a kibibyte; a file larger than this is refused before it is read.
 inline constexpr std::uintmax_t kMaxConfigurationSize = 1024 * 1024;
 
+// The text of a file (or of a pipe such as /dev/stdin). None, with the reason in `error`, when it cannot be read,
+// is a directory or is larger than `maxSize`, which is then not read.
+std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t maxSize, std::string& error);
+
 // The text of a configuration file (or of a pipe such as /dev/stdin). None, with the reason in `error`, when it
 // cannot be read, is a directory or is larger than kMaxConfigurationSize.
 std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error);

@@ -8,20 +8,28 @@
 
 // What the command line asks for.
 struct Options {
-    enum class Command { Help, Version, List, Get, Set, Apply };
+    enum class Command { Help, Version, List, Get, Diff, Set, Apply };
     Command command = Command::Help;
     bool json = false;
     bool trace = false;
     // list: ask the ports for GINF.
     bool probe = false;
-    // apply: to every TQ-73 found.
+    // diff, apply: every TQ-73 found.
     bool all = false;
-    // list --probe, apply --all: ask every port, not only those the window would prefer.
+    // list --probe, diff --all, apply --all: ask every port, not only those the window would prefer.
     bool allPorts = false;
+    // set, apply: write all four settings commands, not only those whose values change.
+    bool force = false;
+    // set, apply: read back what was written and compare.
+    bool verify = true;
+    // set, apply: the file that gets a receipt line per device.
+    std::optional<std::string> receipt{};
+    // apply: the receipt whose `before` settings to put back, instead of a FILE.
+    std::optional<std::string> undo{};
     // apply --all: how many TQ-73s must be set at least.
     std::optional<int> expect{};
     std::optional<std::string> port{};
-    // set: the SETTING words; apply: the FILE.
+    // set: the SETTING words; diff, apply: the FILE.
     std::vector<std::string> arguments{};
 
     bool operator==(const Options&) const = default;
