@@ -8,6 +8,7 @@
 #include "cli/probe.h"
 #include "cli/receipt.h"
 #include "cli/setting.h"
+#include "cli/watch.h"
 #include "cli/write_settings.h"
 #include "device/load_device.h"
 #include "ports/device_names.h"
@@ -196,7 +197,7 @@ ExitStatus WriteOne(const Options& options, const PortEnumeration& enumerate, co
     return status;
 }
 
-// set and apply with these settings, or apply --undo with none.
+// set, apply and watch with these settings, or apply --undo with none.
 ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const std::vector<Setting>& settings) {
     std::string error;
     if (AnyRefused(settings, error)) {
@@ -218,6 +219,9 @@ ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const
     if (options.receipt && !(receipt = Receipt::Open(*options.receipt, error))) {
         Say(*options.receipt + ": " + error);
         return ExitStatus::File;
+    }
+    if (options.command == Options::Command::Watch) {
+        return Watch(options, enumerate, settingsFor, receipt.get());
     }
     return options.all ? ApplyToAll(options, enumerate, settingsFor, receipt.get())
                        : WriteOne(options, enumerate, settingsFor, receipt.get());
@@ -249,6 +253,7 @@ std::optional<std::vector<Setting>> FileSettings(const Options& options) {
     return settings;
 }
 
+// apply and watch.
 ExitStatus Apply(const Options& options, const PortEnumeration& enumerate) {
     if (options.undo) {
         return Write(options, enumerate, {});
@@ -301,6 +306,7 @@ ExitStatus RunCommand(const Options& options, const PortEnumeration& enumerate) 
     case Options::Command::Set:
         return Set(options, enumerate);
     case Options::Command::Apply:
+    case Options::Command::Watch:
         return Apply(options, enumerate);
     case Options::Command::Help:
     case Options::Command::Version:

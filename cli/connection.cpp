@@ -20,4 +20,6 @@ void CliReporter::Show(const Report& report) {
 
 Connection::Connection(bool trace, Failures failures)
     : link(failures == Failures::Shown ? static_cast<Reporter&>(shown) : quiet,
-           trace ? std::make_unique<TracingSerialPort>(CreateSerialPort(), stderr) : CreateSerialPort()) {}
+           // Quiet connections are a batch's, which works on several ports at once.
+           trace ? std::make_unique<TracingSerialPort>(CreateSerialPort(), stderr, failures == Failures::Quiet)
+                 : CreateSerialPort()) {}

@@ -3,6 +3,7 @@
 #include "cli/connection.h"
 #include "cli/output.h"
 #include "cli/probe.h"
+#include "cli/workers.h"
 #include "ports/device_names.h"
 
 #include <nlohmann/json.hpp>
@@ -57,7 +58,16 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     const std::size_t width = PortColumnWidth(all);
     const std::string indent(width + 4, ' ');
     json ports = json::array();
-    for (const PortEntry* entry : all) {
+    std::vector<std::optional<Probe>> probes(all.size());
+    const auto ask = [&](std::size_t index) {
+        if (options.probe && std::ranges::find(asked, all[index]) != asked.end()) {
+            Connection connection(options.trace, Connection::Failures::Quiet);
+            probes[index] = ProbePort(connection.link, all[index]->port);
+            connection.link.ClosePort();
+        }
+    };
+    const auto report = [&](std::size_t index) {
+        const PortEntry* entry = all[index];
         json item = {{"label", entry->label}, {"port", entry->port}, {"preferred", entry == first}};
         if (!options.json) {
             Print(stdout, "%s %-*s  %s\n", entry == first ? "*" : " ", static_cast<int>(width), entry->port.c_str(),
@@ -65,12 +75,7 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
         }
         if (options.probe) {
             const DeviceNames names = DeviceNamesOf(entry->port);
-            std::optional<Probe> probe;
-            if (std::ranges::find(asked, entry) != asked.end()) {
-                Connection connection(options.trace, Connection::Failures::Quiet);
-                probe = ProbePort(connection.link, entry->port);
-                connection.link.ClosePort();
-            }
+            const std::optional<Probe>& probe = probes[index];
             if (options.json) {
                 item["serialNumber"] = names.serialNumber;
                 item["lastingPort"] = names.lastingPort;
@@ -81,7 +86,8 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
         }
         ports.push_back(std::move(item));
         std::fflush(stdout);
-    }
+    };
+    RunInOrder(all.size(), ask, report);
     if (options.json) {
         PrintJson(ports);
     }

@@ -9,8 +9,8 @@
 #include <vector>
 
 // list: the ports, the one the window would choose marked `*`. With --probe, under each port it asks what
-// answered GINF there and the names that stay with the device; ports are asked one after another and left as
-// they were found.
+// answered GINF there and the names that stay with the device; ports are asked several at once (see
+// RunInOrder), listed in order, and left as they were found.
 ExitStatus List(const Options& options, const PortEnumeration& enumerate);
 
 // The width of a column of these ports' names, so that what follows them lines up.

@@ -11,11 +11,9 @@ struct CommandName {
     Options::Command command;
 };
 
-constexpr CommandName kCommands[] = {{"list", Options::Command::List},
-                                     {"get", Options::Command::Get},
-                                     {"diff", Options::Command::Diff},
-                                     {"set", Options::Command::Set},
-                                     {"apply", Options::Command::Apply}};
+constexpr CommandName kCommands[] = {{"list", Options::Command::List},   {"get", Options::Command::Get},
+                                     {"diff", Options::Command::Diff},   {"set", Options::Command::Set},
+                                     {"apply", Options::Command::Apply}, {"watch", Options::Command::Watch}};
 
 constexpr int kMaxExpected = 9999;
 
@@ -30,11 +28,12 @@ std::optional<int> DeviceCount(std::string_view text) {
 
 bool TakesJson(const Options& options) {
     return options.command == Options::Command::List || options.command == Options::Command::Get ||
-           options.command == Options::Command::Diff || options.all;
+           options.command == Options::Command::Diff || options.command == Options::Command::Watch || options.all;
 }
 
 bool Writes(const Options& options) {
-    return options.command == Options::Command::Set || options.command == Options::Command::Apply;
+    return options.command == Options::Command::Set || options.command == Options::Command::Apply ||
+           options.command == Options::Command::Watch;
 }
 
 // Why the options do not go with the command; empty when they do.
@@ -54,14 +53,20 @@ std::string CheckOptions(const Options& options) {
     if (options.expect && !(options.all && options.command == Options::Command::Apply)) {
         return "--expect goes with apply --all";
     }
-    if (options.allPorts && !options.probe && !options.all) {
-        return "--all-ports goes with list --probe, diff --all and apply --all";
+    if (options.allPorts && !options.probe && !options.all && options.command != Options::Command::Watch) {
+        return "--all-ports goes with list --probe, diff --all, apply --all and watch";
+    }
+    if ((options.count || options.again) && options.command != Options::Command::Watch) {
+        return "--count and --again go with watch";
+    }
+    if (options.port && options.command == Options::Command::Watch) {
+        return "watch takes no PORT: it watches every port";
     }
     if (options.json && !TakesJson(options)) {
-        return "--json goes with list, get, diff and apply --all";
+        return "--json goes with list, get, diff, apply --all and watch";
     }
     if ((options.force || !options.verify || options.receipt) && !Writes(options)) {
-        return "--force, --no-verify and --receipt go with set and apply";
+        return "--force, --no-verify and --receipt go with set, apply and watch";
     }
     if (options.undo && options.command != Options::Command::Apply) {
         return "--undo goes with apply";
@@ -78,6 +83,8 @@ std::string CheckArguments(const Options& options) {
         return options.arguments.empty() ? "set needs at least one SETTING, as in a.rate=38400" : "";
     case Options::Command::Diff:
         return options.arguments.size() == 1 ? "" : "diff needs one FILE";
+    case Options::Command::Watch:
+        return options.arguments.size() == 1 ? "" : "watch needs one FILE";
     case Options::Command::Apply:
         if (options.undo) {
             return options.arguments.empty() ? "" : "apply --undo takes the RECEIPT and no FILE";
@@ -114,6 +121,14 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
             options.all = true;
         } else if (arg == "--all-ports") {
             options.allPorts = true;
+        } else if (arg == "--again") {
+            options.again = true;
+        } else if (arg == "--count") {
+            options.count = i + 1 < args.size() ? DeviceCount(args[i + 1]) : std::nullopt;
+            if (!options.count) {
+                return {{}, "--count needs a number of devices, 1 to " + std::to_string(kMaxExpected)};
+            }
+            ++i;
         } else if (arg == "--force") {
             options.force = true;
         } else if (arg == "--no-verify") {
@@ -153,7 +168,7 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
         }
     }
     if (!commandSeen) {
-        return {{}, "give a command: list, get, diff, set or apply"};
+        return {{}, "give a command: list, get, diff, set, apply or watch"};
     }
     parsed.error = CheckOptions(options);
     if (parsed.error.empty()) {
@@ -171,6 +186,7 @@ std::string HelpText() {
        tq73ctl apply [-p PORT] [--force] [--no-verify] [--receipt RECEIPT] FILE
        tq73ctl apply --all [--all-ports] [--expect N] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE
        tq73ctl apply --undo RECEIPT [-p PORT | --all [--all-ports]] [--receipt RECEIPT]
+       tq73ctl watch [--all-ports] [--count N] [--again] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE
 Configures the TQ-73 serial interface device from the command line, with the checks of the TQ-73set window.
 
 Commands:
@@ -192,6 +208,11 @@ Commands:
                  one that counts them: set, already matched, failed, no answer, skipped. With --undo, each
                  device gets the settings the latest line of RECEIPT found it with (by its serial number,
                  else by its port); a device the receipt has no line for is refused
+  watch          a production line: applies FILE to every TQ-73 present and to each plugged in afterwards, as
+                 apply --all does, several at once, one line per device as it is done and a running count. A
+                 device is known by its USB serial number (else its hardware id, else its port) and done once
+                 per run, unless --again; one that failed is tried again when plugged in again. Ends after
+                 --count N devices, or on Ctrl-C once the devices at work are done, with a summary line
 
 Options:
   -p, --port PORT    the port: )" +
@@ -199,15 +220,18 @@ Options:
                      the first port whose label has USB; set and apply then need it when there is more than one
   --probe            list: ask the ports for GINF (this writes to them)
   --all              diff and apply: every TQ-73 found
-  --all-ports        list --probe, diff --all and apply --all: ask every port, not only those with USB in the label
+  --all-ports        list --probe, diff --all, apply --all and watch: ask every port, not only those with USB in
+                     the label
   --expect N         apply --all: fail (status 10) unless at least N TQ-73s were set or already matched
-  --force            set and apply: write all four settings commands, whatever changes
-  --no-verify        set and apply: do not read back what was written; the device's OK is taken as done
-  --receipt RECEIPT  set and apply: append one JSON line per device to RECEIPT: time, port, serial number,
+  --count N          watch: end after N devices
+  --again            watch: do a device again each time it is plugged in
+  --force            set, apply and watch: write all four settings commands, whatever changes
+  --no-verify        set, apply and watch: do not read back what was written; the device's OK is taken as done
+  --receipt RECEIPT  set, apply and watch: append one JSON line per device to RECEIPT: time, port, serial number,
                      firmware, the settings before and after (each a configuration file: jq .before gives the
                      file that undoes it), the commands written, whether they read back, status and message
   --undo RECEIPT     apply: put back what RECEIPT recorded as before, instead of a FILE
-  --json             list, get, diff and apply --all write JSON
+  --json             list, get, diff and apply --all write JSON; watch a JSON line per device
   --trace            every line sent and received, on standard error
   -h, --help         show this help
   --version          show the version
@@ -215,6 +239,10 @@ Options:
 SETTING is PORT.NAME=VALUE, PORT a or b: rate (200 to 1000000), data (8 or 7), parity (N, O or E),
 stop (1 or 2), flow (N, H for RTS-CTS, S for Xon-Xoff), xon and xoff (00 to FF, hexadecimal).
 Example: tq73ctl set a.rate=38400 a.parity=E b.flow=H
+
+A production line in two commands: save the settings of a reference device, then set each TQ-73 plugged in:
+  tq73ctl get -p PORT --json > ref.json
+  tq73ctl watch --receipt line.jsonl ref.json
 
 Know before you write, prove after, and keep the way back:
   tq73ctl diff new.json                          what apply would change
@@ -234,7 +262,7 @@ Exit status:
   9  a setting was written, but the device reports another value for it
   10 apply --all --expect N: fewer than N TQ-73s were set or already matched
   11 tq73ctl itself could not go on (out of memory)
-diff --all and apply --all count a port as a TQ-73 that failed when it answers as one but is not done, when
+diff --all, apply --all and watch count a port as a TQ-73 that failed when it answers as one but is not done, when
 its USB identity names a TQ-73 but it does not answer as one, and when it cannot be opened; a port with no
 TQ-73 named or answering is "no answer" or "skipped" and does not count. They end with the worst status among
 them, worst first: 6, 9, 8, 7, 5, 3, then 10 and 4 (no TQ-73 found), then 1; 0 when every TQ-73 found was set

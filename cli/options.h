@@ -8,7 +8,7 @@
 
 // What the command line asks for.
 struct Options {
-    enum class Command { Help, Version, List, Get, Diff, Set, Apply };
+    enum class Command { Help, Version, List, Get, Diff, Set, Apply, Watch };
     Command command = Command::Help;
     bool json = false;
     bool trace = false;
@@ -16,7 +16,7 @@ struct Options {
     bool probe = false;
     // diff, apply: every TQ-73 found.
     bool all = false;
-    // list --probe, diff --all, apply --all: ask every port, not only those the window would prefer.
+    // list --probe, diff --all, apply --all, watch: ask every port, not only those the window would prefer.
     bool allPorts = false;
     // set, apply: write all four settings commands, not only those whose values change.
     bool force = false;
@@ -26,10 +26,14 @@ struct Options {
     std::optional<std::string> receipt{};
     // apply: the receipt whose `before` settings to put back, instead of a FILE.
     std::optional<std::string> undo{};
+    // watch: end after this many devices.
+    std::optional<int> count{};
+    // watch: do a device again each time it is plugged in.
+    bool again = false;
     // apply --all: how many TQ-73s must be set at least.
     std::optional<int> expect{};
     std::optional<std::string> port{};
-    // set: the SETTING words; diff, apply: the FILE.
+    // set: the SETTING words; diff, apply, watch: the FILE.
     std::vector<std::string> arguments{};
 
     bool operator==(const Options&) const = default;

@@ -66,6 +66,7 @@ Receipt::~Receipt() {
 
 bool Receipt::Append(const ReceiptEntry& entry) {
     const std::string line = ReceiptLine(entry, std::chrono::system_clock::now()) + "\n";
+    const std::lock_guard lock(m_mutex);
     return std::fwrite(line.data(), 1, line.size(), m_file) == line.size() && std::fflush(m_file) == 0;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,13 +41,14 @@ public:
     Receipt(const Receipt&) = delete;
     Receipt& operator=(const Receipt&) = delete;
 
-    // False when the system did not take the line whole.
+    // False when the system did not take the line whole. Devices worked on at once may append at once.
     bool Append(const ReceiptEntry& entry);
     const std::string& path() const { return m_path; }
 
 private:
     Receipt(std::FILE* file, std::string path) : m_file(file), m_path(std::move(path)) {}
 
+    std::mutex m_mutex;
     std::FILE* m_file;
     std::string m_path;
 };

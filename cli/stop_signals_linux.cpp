@@ -6,6 +6,8 @@
 
 namespace {
 
+volatile std::sig_atomic_t g_stopAsked = 0;
+
 extern "C" void OnStopSignal(int signal) {
     PutBackOpenPorts();
     // The signal stays blocked until the handler returns; it then takes its default action.
@@ -13,11 +15,16 @@ extern "C" void OnStopSignal(int signal) {
     std::raise(signal);
 }
 
-} // namespace
+extern "C" void OnGentleStopSignal(int signal) {
+    if (g_stopAsked != 0) {
+        OnStopSignal(signal);
+    }
+    g_stopAsked = 1;
+}
 
-void PutPortsBackOnStopSignals() {
+void Handle(void (*handler)(int)) {
     struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         sigaddset(&action.sa_mask, signal);
@@ -25,4 +32,18 @@ void PutPortsBackOnStopSignals() {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(signal, &action, nullptr);
     }
+}
+
+} // namespace
+
+void PutPortsBackOnStopSignals() {
+    Handle(OnStopSignal);
+}
+
+void StopGentlyOnStopSignals() {
+    Handle(OnGentleStopSignal);
+}
+
+bool StopAsked() {
+    return g_stopAsked != 0;
 }

@@ -22,8 +22,27 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     return FALSE;
 }
 
+volatile LONG g_stopAsked = 0;
+
+// Ctrl-C and Ctrl-Break ask to stop, the first time; closing the console cannot wait.
+BOOL WINAPI OnConsoleEventGently(DWORD event) {
+    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && InterlockedExchange(&g_stopAsked, 1) == 0) {
+        return TRUE;
+    }
+    return OnConsoleEvent(event);
+}
+
 } // namespace
 
 void PutPortsBackOnStopSignals() {
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+void StopGentlyOnStopSignals() {
+    SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+    SetConsoleCtrlHandler(OnConsoleEventGently, TRUE);
+}
+
+bool StopAsked() {
+    return InterlockedCompareExchange(&g_stopAsked, 0, 0) != 0;
 }

@@ -26,14 +26,15 @@ std::string Escaped(std::string_view bytes) {
 
 } // namespace
 
-TracingSerialPort::TracingSerialPort(std::unique_ptr<SerialPort> port, std::FILE* trace)
-    : m_port(std::move(port)), m_trace(trace) {}
+TracingSerialPort::TracingSerialPort(std::unique_ptr<SerialPort> port, std::FILE* trace, bool namesPort)
+    : m_port(std::move(port)), m_trace(trace), m_namesPort(namesPort) {}
 
 TracingSerialPort::~TracingSerialPort() {
     FlushReceived();
 }
 
 int TracingSerialPort::Open(const std::string& port) {
+    m_prefix = m_namesPort ? port + " " : "";
     return m_port->Open(port);
 }
 
@@ -53,7 +54,7 @@ int TracingSerialPort::DiscardInput() {
 int TracingSerialPort::Write(std::string_view bytes) {
     FlushReceived();
     // The command goes out with its CR, which the trace does not show.
-    Print(m_trace, "> %s\n", Escaped(bytes.substr(0, bytes.find('\r'))).c_str());
+    Print(m_trace, "%s> %s\n", m_prefix.c_str(), Escaped(bytes.substr(0, bytes.find('\r'))).c_str());
     return m_port->Write(bytes);
 }
 
@@ -66,15 +67,15 @@ SerialPort::ReadStatus TracingSerialPort::ReadByte(char& byte, int& error) {
         }
     } else {
         FlushReceived();
-        Print(m_trace,
-              status == ReadStatus::TimedOut ? "< (nothing more within the time-out)\n" : "< (the port failed)\n");
+        Print(m_trace, "%s< %s\n", m_prefix.c_str(),
+              status == ReadStatus::TimedOut ? "(nothing more within the time-out)" : "(the port failed)");
     }
     return status;
 }
 
 void TracingSerialPort::FlushReceived() {
     if (!m_received.empty()) {
-        Print(m_trace, "< %s\n", Escaped(m_received).c_str());
+        Print(m_trace, "%s< %s\n", m_prefix.c_str(), Escaped(m_received).c_str());
         m_received.clear();
     }
 }

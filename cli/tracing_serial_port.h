@@ -7,10 +7,11 @@
 #include <string>
 
 // A serial port that writes every line sent ("> GINF") and received ("< OKTQ-73,TQ73-0001,123\r") to a file,
-// with CR, LF and other unprintable bytes escaped, and passes everything on to the port it wraps.
+// with CR, LF and other unprintable bytes escaped, and passes everything on to the port it wraps. Where several
+// ports are worked on at once, each line starts with the port's name ("ttyACM1 > GINF").
 class TracingSerialPort : public SerialPort {
 public:
-    TracingSerialPort(std::unique_ptr<SerialPort> port, std::FILE* trace);
+    TracingSerialPort(std::unique_ptr<SerialPort> port, std::FILE* trace, bool namesPort = false);
     ~TracingSerialPort() override;
 
     int Open(const std::string& port) override;
@@ -25,5 +26,7 @@ private:
 
     std::unique_ptr<SerialPort> m_port;
     std::FILE* m_trace;
+    bool m_namesPort;
+    std::string m_prefix;
     std::string m_received;
 };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -317,22 +318,31 @@ TEST_F(ManyDevices, AReceiptKeepsEveryDeviceWhenOneIsUnpluggedMidBatchAndUndoesT
         testbed.Unplug(Description(2, kUnits[1]));
         EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 6) << program.ErrorOutput();
     }
+    // Devices done at once are recorded as each is done.
     const std::vector<nlohmann::json> lines = ReceiptLines(receipt);
     ASSERT_EQ(lines.size(), kTq73s);
     const std::array<int, kTq73s> statuses = {0, 6, 0};
     for (std::size_t i = 0; i < kTq73s; ++i) {
-        EXPECT_EQ(lines[i].at("port"), kUnits[i].node);
-        EXPECT_EQ(lines[i].at("serial"), kUnits[i].serial);
-        EXPECT_EQ(lines[i].at("link"), kUnits[i].ById());
-        EXPECT_EQ(lines[i].at("status"), statuses[i]);
-        EXPECT_EQ(lines[i].at("verified"), statuses[i] == 0);
-        EXPECT_EQ(lines[i].at("before").at("a").at("rate"), "9600");
-        EXPECT_EQ(lines[i].at("after").is_null(), statuses[i] != 0);
+        SCOPED_TRACE(kUnits[i].node);
+        const auto line =
+            std::ranges::find_if(lines, [&](const nlohmann::json& l) { return l.at("port") == kUnits[i].node; });
+        ASSERT_NE(line, lines.end());
+        EXPECT_EQ(line->at("serial"), kUnits[i].serial);
+        EXPECT_EQ(line->at("link"), kUnits[i].ById());
+        EXPECT_EQ(line->at("status"), statuses[i]);
+        EXPECT_EQ(line->at("verified"), statuses[i] == 0);
+        EXPECT_EQ(line->at("before").at("a").at("rate"), "9600");
+        EXPECT_EQ(line->at("after").is_null(), statuses[i] != 0);
+        if (i == 0) {
+            EXPECT_EQ(line->at("written"), nlohmann::json::parse(R"(["SBRTA,38400,8,N,1,N", "SBRTB,9600,8,E,1,N"])"));
+            EXPECT_EQ(line->at("after").at("b").at("parity"), "E");
+            EXPECT_EQ(line->at("firmware"), "Firmware Version 1.23");
+        }
+        if (i == 1) {
+            EXPECT_THAT(line->at("message").get<std::string>(),
+                        HasSubstr("the device accepted none of the commands sent"));
+        }
     }
-    EXPECT_EQ(lines[0].at("written"), nlohmann::json::parse(R"(["SBRTA,38400,8,N,1,N", "SBRTB,9600,8,E,1,N"])"));
-    EXPECT_EQ(lines[0].at("after").at("b").at("parity"), "E");
-    EXPECT_EQ(lines[0].at("firmware"), "Firmware Version 1.23");
-    EXPECT_THAT(lines[1].at("message").get<std::string>(), HasSubstr("the device accepted none of the commands sent"));
 
     const Outcome undone = RunTq73ctl({"apply", "--all", "--undo", receipt});
     std::remove(receipt.c_str());
@@ -356,6 +366,149 @@ TEST_F(ManyDevices, UndoRefusesADeviceTheReceiptDoesNotKnow) {
     EXPECT_THAT(undone.out, HasSubstr("ttyACM2  TQ73A0002  failed (3): " + receipt +
                                       ": has no line for the device with serial number TQ73A0002 (ttyACM2)\n"));
     EXPECT_EQ(devices[0].settings(tq73sim::Port::A).rate, 9600);
+}
+
+// watch, with the devices of ManyDevices present at its start and more TQ-73s plugged in while it runs, as the
+// testbed plugs a device: its node and sysfs entries first, then udev's "add" event.
+class Watch : public ManyDevices {
+protected:
+    // Plugs in a TQ-73 with this serial number at the next free ttyACM node, served by a simulator of its own.
+    std::size_t PlugTq73(const std::string& serial, tq73sim::Faults faults = {}) {
+        const std::size_t n = kUnits.size() + 1 + plugged.size();
+        const Unit unit = {"ttyACM" + std::to_string(n), serial, "TQ-73", {.hardwareId = "HW-" + serial}, faults};
+        plugged.push_back(std::make_unique<Plugged>());
+        Plugged& added = *plugged.back();
+        added.device.SetFaults(faults);
+        added.description = Description(n, unit);
+        EXPECT_TRUE(testbed.Add(added.description));
+        added.server.emplace(added.device, testbed.MasterFd(unit.node));
+        return plugged.size() - 1;
+    }
+    Strings PluggedReceived(std::size_t i) const { return CommandsReceived(plugged[i]->device.transcript()); }
+
+    // Reads output lines until one holds `text`; all of them.
+    static std::string ReadUntil(ChildProgram& program, const std::string& text) {
+        std::string lines;
+        for (int i = 0; i < 50; ++i) {
+            const std::string line = program.ReadOutputLine();
+            lines += line + "\n";
+            if (line.find(text) != std::string::npos) {
+                break;
+            }
+        }
+        return lines;
+    }
+
+    struct Plugged {
+        tq73sim::Device device;
+        std::string description;
+        std::optional<tq73sim::Server> server;
+    };
+    std::vector<std::unique_ptr<Plugged>> plugged;
+};
+
+const Strings kWritesOfTheFile = {"SBRTA,38400,8,N,1,N", "SBRTB,9600,8,E,1,N"};
+
+std::size_t Writes(const Strings& received) {
+    return static_cast<std::size_t>(std::ranges::count_if(received, [](const std::string& command) {
+        return command.starts_with("SBRT") || command.starts_with("SXCH");
+    }));
+}
+
+// The three TQ-73s present at the start, then three plugged in one after another: each set once and read
+// back, a line as each is done, and the end after the sixth.
+TEST_F(Watch, SetsEachTq73OnceAsItArrivesAndEndsAfterTheCount) {
+    const TempFile file(kConfiguration);
+    ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "6", file.path()});
+    std::string out = ReadUntil(program, "3 done:");
+    for (const char* serial : {"TQ73B0001", "TQ73B0002", "TQ73B0003"}) {
+        PlugTq73(serial);
+        out += ReadUntil(program, "done:");
+    }
+    EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 0) << program.ErrorOutput();
+    out += program.Output();
+    for (const char* line : {"TQ73A0001  ttyACM1  set, verified  ", "TQ73B0001  ttyACM6  set, verified  ",
+                             "TQ73B0003  ttyACM8  set, verified  ", "6 done: 6 set, 0 already matched, 0 failed\n",
+                             "watch ended: 6 set, 0 already matched, 0 failed\n"}) {
+        EXPECT_THAT(out, HasSubstr(line));
+    }
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        EXPECT_EQ(Writes(Received(i)), 2u) << kUnits[i].node;
+        EXPECT_TRUE(IsSet(i)) << kUnits[i].node;
+    }
+    for (std::size_t i = 0; i < plugged.size(); ++i) {
+        EXPECT_EQ(Writes(PluggedReceived(i)), 2u) << "plugged " << i;
+    }
+}
+
+// A device done in this run is known again by its serial number wherever it is plugged back in, and left
+// alone; with --again it is done again. Either way the run ends on SIGTERM with its summary and status.
+TEST_F(Watch, AReplugOfADeviceDoneIsLeftAloneUnlessAgain) {
+    const TempFile file(kConfiguration);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "--again" : "once");
+        std::vector<std::string> args = {"watch", file.path()};
+        if (again) {
+            args.insert(args.begin() + 1, "--again");
+        }
+        ChildProgram program(TQ73CTL_PATH, args);
+        ReadUntil(program, "3 done:");
+        const std::size_t replugged = PlugTq73("TQ73A0001");
+        const std::string line = ReadUntil(program, "TQ73A0001  ttyACM");
+        EXPECT_THAT(line, HasSubstr(again ? "  set, verified  " : "  done before in this run  "));
+        EXPECT_EQ(Writes(PluggedReceived(replugged)), again ? 2u : 0u);
+        program.Signal(SIGTERM);
+        EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0) << program.ErrorOutput();
+        EXPECT_THAT(program.Output(), HasSubstr("watch ended: "));
+        testbed.Unplug(plugged[replugged]->description);
+    }
+}
+
+// A device that acknowledges a setting it does not keep fails its read-back, one unplugged in the middle of its
+// writes fails with the unplug: each is that device's failure, and the others are set.
+TEST_F(Watch, ADeviceThatFailsFailsAloneAndTheWorstEnds) {
+    devices[1].SetFaults({.ignored = {"SBRTA"}});
+    devices[2].SetFaults({.byteDelay = std::chrono::milliseconds(30)});
+    const TempFile file(kConfiguration);
+    ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "3", file.path()});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto writing = [&] { return std::ranges::count(Received(2), "SBRTA,38400,8,N,1,N") > 0; };
+    while (!writing() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    testbed.Unplug(Description(3, kUnits[2]));
+    EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 6) << program.ErrorOutput();
+    const std::string out = program.Output();
+    EXPECT_THAT(out, HasSubstr("TQ73A0001  ttyACM1  set, verified"));
+    EXPECT_THAT(out, HasSubstr("TQ73A0002  ttyACM2  failed (9): a.rate: wrote 38400, the device reports 9600"));
+    EXPECT_THAT(out, HasSubstr("TQ73A0003  ttyACM3  failed (6): "));
+    EXPECT_THAT(out, HasSubstr("watch ended: 1 set, 0 already matched, 2 failed\n"));
+    EXPECT_TRUE(IsSet(0));
+}
+
+// Eight ports that never answer are asked at once: every one has been sent GINF before the first of them has
+// waited out its time-out, as the trace shows, port by port.
+TEST(ManySilentPorts, AreAskedAtOnce) {
+    Testbed testbed;
+    ASSERT_TRUE(Testbed::Active()) << "run under testbed/umockdev-run";
+    std::array<tq73sim::Device, 8> devices;
+    std::array<std::optional<tq73sim::Server>, 8> servers;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const Unit unit = {"ttyACM" + std::to_string(i + 1), "SIL0000" + std::to_string(i + 1), "TQ-73", {}, {}};
+        ASSERT_TRUE(testbed.Add(Description(i + 1, unit)));
+        devices[i].SetFaults({.silent = true});
+        servers[i].emplace(devices[i], testbed.MasterFd(unit.node));
+    }
+    const TempFile file(kConfiguration);
+    const Outcome run = RunTq73ctl({"apply", "--all", "--trace", file.path()});
+    EXPECT_EQ(run.status, 6) << run.err;
+    const std::size_t firstTimeOut = run.err.find("< (nothing more within the time-out)");
+    ASSERT_NE(firstTimeOut, std::string::npos) << run.err;
+    for (std::size_t i = 1; i <= devices.size(); ++i) {
+        const std::size_t asked = run.err.find("ttyACM" + std::to_string(i) + " > GINF\n");
+        EXPECT_LT(asked, firstTimeOut) << "ttyACM" << i << "\n" << run.err;
+    }
+    EXPECT_THAT(run.out, HasSubstr("\n0 set, 0 already matched, 8 failed, 0 no answer, 0 skipped\n"));
 }
 
 TEST(ApplyAllWithoutATq73, EndsWithNoPort) {

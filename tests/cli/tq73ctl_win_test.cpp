@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -168,6 +169,33 @@ TEST(Tq73ctlPortNames, PickThePortOrAreRefusedBeforeAnythingIsOpened) {
     const Outcome refused = RunTq73ctl({"get", "-p", "/dev/ttyS0"});
     EXPECT_EQ(refused.status, 5);
     EXPECT_HOLDS(refused.err, "'/dev/ttyS0' is no COM port: name it as COM5 or \\\\.\\COM5\r\n");
+}
+
+// watch lists the ports again while it runs: a TQ-73 that Windows lists after it started (a device written into
+// the registry, as a plugged-in device is) is set, read back, and ends the run with --count 1.
+TEST(Tq73ctlWatch, SetsATq73ThatArrivesWhileItRuns) {
+    const SimulatorPort simulator("Tq73ctl");
+    const std::string port = simulator.Port();
+    ArrangeSimulator(port);
+    const ReceivedSince received(port);
+    char folder[MAX_PATH + 1] = {};
+    ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
+    const std::string file = std::string(folder) + "tq73ctl-watch.json";
+    std::ofstream(file, std::ios::binary) << R"({"format": "tq73ctl", "version": 1, "a": {"rate": "19200"}})";
+    RegisteredDevices devices(L"VID_7173&PID_0073");
+    Outcome run;
+    std::thread watch([&] { run = RunTq73ctl({"watch", "--count", "1", file}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::wstring label = L"TQ-73 USB Serial Device (" + Wide(port) + L")";
+    devices.Add({{L"USB Serial Device", label.c_str()}});
+    watch.join();
+    std::remove(file.c_str());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_HOLDS(LinesOf(run.out), "  " + port + "  set, verified  ");
+    EXPECT_HOLDS(LinesOf(run.out), "watch ended: 1 set, 0 already matched, 0 failed\n");
+    const std::vector<std::string> expected = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB", "SBRTA,19200,8,N,1,N",
+                                               "GBRTA"};
+    EXPECT_EQ(received.Commands(), expected);
 }
 
 } // namespace
