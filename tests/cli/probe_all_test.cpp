@@ -78,6 +78,15 @@ protected:
     }
 
     Strings Received(std::size_t unit) const { return CommandsReceived(devices[unit].transcript()); }
+    // Unplugs the unit as soon as it has received the first write of kConfiguration, while it answers.
+    void UnplugOnceWriting(std::size_t unit) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::ranges::count(Received(unit), "SBRTA,38400,8,N,1,N") == 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        testbed.Unplug(Description(unit + 1, kUnits[unit]));
+    }
     bool IsSet(std::size_t unit) const {
         return devices[unit].settings(tq73sim::Port::A).rate == 38400 &&
                devices[unit].settings(tq73sim::Port::B).parity == 'E';
@@ -310,12 +319,7 @@ TEST_F(ManyDevices, AReceiptKeepsEveryDeviceWhenOneIsUnpluggedMidBatchAndUndoesT
     const std::string receipt = file.path() + ".receipt";
     {
         ChildProgram program(TQ73CTL_PATH, {"apply", "--all", "--receipt", receipt, file.path()});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        const auto written = [&] { return std::ranges::count(Received(1), "SBRTA,38400,8,N,1,N") > 0; };
-        while (!written() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        testbed.Unplug(Description(2, kUnits[1]));
+        UnplugOnceWriting(1);
         EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 6) << program.ErrorOutput();
     }
     // Devices done at once are recorded as each is done.
@@ -471,12 +475,7 @@ TEST_F(Watch, ADeviceThatFailsFailsAloneAndTheWorstEnds) {
     devices[2].SetFaults({.byteDelay = std::chrono::milliseconds(30)});
     const TempFile file(kConfiguration);
     ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "3", file.path()});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    const auto writing = [&] { return std::ranges::count(Received(2), "SBRTA,38400,8,N,1,N") > 0; };
-    while (!writing() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    testbed.Unplug(Description(3, kUnits[2]));
+    UnplugOnceWriting(2);
     EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 6) << program.ErrorOutput();
     const std::string out = program.Output();
     EXPECT_THAT(out, HasSubstr("TQ73A0001  ttyACM1  set, verified"));
