@@ -13,74 +13,65 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// One text and what it is on the other side, in a code page the test names (never CP_ACP, whose meaning the
+// Which way a case holds: text that is no character of its code page converts one way only, into U+FFFD
+// (widened) or the code page's default character (narrowed).
+enum class Way { Both, Widens, Narrows };
+
+// One text and what it is on the other side, in a code page the case names (never CP_ACP, whose meaning the
 // code page the test runs in decides).
 struct ConversionCase {
     const char* name;
+    Way way;
     unsigned codePage;
     std::string_view bytes;
     std::wstring_view wide;
     friend void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 };
 
-std::string Name(const testing::TestParamInfo<ConversionCase>& info) {
-    return info.param.name;
-}
+class ConversionTest : public testing::TestWithParam<ConversionCase> {};
 
-class WidenTest : public testing::TestWithParam<ConversionCase> {};
-
-TEST_P(WidenTest, ReadsTheBytesInTheCodePage) {
+// The forms without a code page are the UTF-8 ones.
+TEST_P(ConversionTest, ConvertsAsTheSystemDoes) {
     const ConversionCase& c = GetParam();
-    EXPECT_EQ(Widen(c.bytes, c.codePage), c.wide);
-    if (c.codePage == CP_UTF8) {
-        EXPECT_EQ(Widen(c.bytes), c.wide);
+    const bool utf8 = c.codePage == CP_UTF8;
+    if (c.way != Way::Narrows) {
+        EXPECT_EQ(Widen(c.bytes, c.codePage), c.wide);
+        if (utf8) {
+            EXPECT_EQ(Widen(c.bytes), c.wide);
+        }
+    }
+    if (c.way != Way::Widens) {
+        EXPECT_EQ(Narrow(c.wide, c.codePage), c.bytes);
+        if (utf8) {
+            EXPECT_EQ(Narrow(c.wide), c.bytes);
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, WidenTest,
-    testing::Values(ConversionCase{"Empty", CP_UTF8, ""sv, L""sv},
-                    ConversionCase{"Ascii", CP_UTF8, "COM3"sv, L"COM3"sv},
-                    ConversionCase{"Japanese", CP_UTF8, "\xE3\x83\x88(COM3)"sv, L"\x30C8(COM3)"sv},
-                    ConversionCase{"OutsideTheBasicPlane", CP_UTF8, "\xF0\x9D\x84\x9E"sv, L"\xD834\xDD1E"sv},
-                    ConversionCase{"NulsAreKept", CP_UTF8, "a\0b\0"sv, L"a\0b\0"sv},
-                    ConversionCase{"InvalidByte", CP_UTF8, "a\xFFz"sv, L"a\xFFFDz"sv},
-                    ConversionCase{"StrayContinuation", CP_UTF8, "\x9Bz"sv, L"\xFFFDz"sv},
-                    ConversionCase{"TruncatedAtTheEnd", CP_UTF8, "ab\xE8\xA8"sv, L"ab\xFFFD"sv},
-                    ConversionCase{"Overlong", CP_UTF8, "\xC0\xAF"sv, L"\xFFFD\xFFFD"sv},
+    Texts, ConversionTest,
+    testing::Values(ConversionCase{"Empty", Way::Both, CP_UTF8, ""sv, L""sv},
+                    ConversionCase{"Ascii", Way::Both, CP_UTF8, "COM3"sv, L"COM3"sv},
+                    ConversionCase{"Japanese", Way::Both, CP_UTF8, "\xE3\x83\x88(COM3)"sv, L"\x30C8(COM3)"sv},
+                    ConversionCase{"OutsideTheBasicPlane", Way::Both, CP_UTF8, "\xF0\x9D\x84\x9E"sv, L"\xD834\xDD1E"sv},
+                    ConversionCase{"NulsAreKept", Way::Both, CP_UTF8, "a\0b\0"sv, L"a\0b\0"sv},
+                    ConversionCase{"InvalidByte", Way::Widens, CP_UTF8, "a\xFFz"sv, L"a\xFFFDz"sv},
+                    ConversionCase{"StrayContinuation", Way::Widens, CP_UTF8, "\x9Bz"sv, L"\xFFFDz"sv},
+                    ConversionCase{"TruncatedAtTheEnd", Way::Widens, CP_UTF8, "ab\xE8\xA8"sv, L"ab\xFFFD"sv},
+                    ConversionCase{"Overlong", Way::Widens, CP_UTF8, "\xC0\xAF"sv, L"\xFFFD\xFFFD"sv},
                     // No half of a pair comes through; Wine counts ED A0 as one bad sequence.
-                    ConversionCase{"EncodedSurrogate", CP_UTF8, "\xED\xA0\x80"sv, L"\xFFFD\xFFFD"sv},
-                    ConversionCase{"ShiftJis", 932, "\x83\x67(COM3)"sv, L"\x30C8(COM3)"sv},
-                    ConversionCase{"ShiftJisLeadByteAtTheEnd", 932, "a\x83"sv, L"a\x30FB"sv},
-                    ConversionCase{"Western", 1252, "caf\xE9"sv, L"caf\xE9"sv}),
-    Name);
-
-class NarrowTest : public testing::TestWithParam<ConversionCase> {};
-
-TEST_P(NarrowTest, WritesTheTextInTheCodePage) {
-    const ConversionCase& c = GetParam();
-    EXPECT_EQ(Narrow(c.wide, c.codePage), c.bytes);
-    if (c.codePage == CP_UTF8) {
-        EXPECT_EQ(Narrow(c.wide), c.bytes);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NarrowTest,
-    testing::Values(ConversionCase{"Empty", CP_UTF8, ""sv, L""sv},
-                    ConversionCase{"Ascii", CP_UTF8, "COM3"sv, L"COM3"sv},
-                    ConversionCase{"Japanese", CP_UTF8, "\xE3\x83\x88(COM3)"sv, L"\x30C8(COM3)"sv},
-                    ConversionCase{"OutsideTheBasicPlane", CP_UTF8, "\xF0\x9D\x84\x9E"sv, L"\xD834\xDD1E"sv},
-                    ConversionCase{"NulsAreKept", CP_UTF8, "a\0b\0"sv, L"a\0b\0"sv},
-                    ConversionCase{"UnpairedHighSurrogate", CP_UTF8, "a\xEF\xBF\xBDz"sv, L"a\xD800z"sv},
-                    ConversionCase{"UnpairedLowSurrogateAtTheEnd", CP_UTF8, "a\xEF\xBF\xBD"sv, L"a\xDC00"sv},
-                    ConversionCase{"ShiftJis", 932, "\x83\x67(COM3)"sv, L"\x30C8(COM3)"sv},
-                    ConversionCase{"FullWidthDigitInShiftJis", 932, "\x82\x50"sv, L"\xFF11"sv},
-                    ConversionCase{"FullWidthDigitIsNoAsciiOne", 1252, "?"sv, L"\xFF11"sv},
-                    ConversionCase{"JapaneseInWestern", 1252, "?(COM3)"sv, L"\x30C8(COM3)"sv},
-                    ConversionCase{"UnpairedSurrogateInWestern", 1252, "a?"sv, L"a\xD800"sv},
-                    ConversionCase{"Western", 1252, "caf\xE9"sv, L"caf\xE9"sv}),
-    Name);
+                    ConversionCase{"EncodedSurrogate", Way::Widens, CP_UTF8, "\xED\xA0\x80"sv, L"\xFFFD\xFFFD"sv},
+                    ConversionCase{"UnpairedHighSurrogate", Way::Narrows, CP_UTF8, "a\xEF\xBF\xBDz"sv, L"a\xD800z"sv},
+                    ConversionCase{"UnpairedLowSurrogateAtTheEnd", Way::Narrows, CP_UTF8, "a\xEF\xBF\xBD"sv,
+                                   L"a\xDC00"sv},
+                    ConversionCase{"ShiftJis", Way::Both, 932, "\x83\x67(COM3)"sv, L"\x30C8(COM3)"sv},
+                    ConversionCase{"FullWidthDigitInShiftJis", Way::Both, 932, "\x82\x50"sv, L"\xFF11"sv},
+                    ConversionCase{"ShiftJisLeadByteAtTheEnd", Way::Widens, 932, "a\x83"sv, L"a\x30FB"sv},
+                    ConversionCase{"Western", Way::Both, 1252, "caf\xE9"sv, L"caf\xE9"sv},
+                    ConversionCase{"FullWidthDigitIsNoAsciiOne", Way::Narrows, 1252, "?"sv, L"\xFF11"sv},
+                    ConversionCase{"JapaneseInWestern", Way::Narrows, 1252, "?(COM3)"sv, L"\x30C8(COM3)"sv},
+                    ConversionCase{"UnpairedSurrogateInWestern", Way::Narrows, 1252, "a?"sv, L"a\xD800"sv}),
+    [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
 
 // CP_ACP is the code page the system runs in: each of the two the tests run in reads and writes it as its own.
 TEST(AnsiCodePageTest, IsTheSystems) {
