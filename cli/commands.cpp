@@ -1,16 +1,16 @@
 #include "cli/commands.h"
 
-#include "cli/apply_to_all.h"
-#include "cli/cli_reporter.h"
+#include "cli/batch.h"
 #include "cli/configuration.h"
-#include "cli/device_text.h"
-#include "cli/list_probed.h"
+#include "cli/connection.h"
+#include "cli/list.h"
 #include "cli/output.h"
-#include "cli/port_choice.h"
-#include "cli/port_name.h"
+#include "cli/probe.h"
+#include "cli/receipt.h"
 #include "cli/setting.h"
 #include "cli/write_settings.h"
 #include "device/load_device.h"
+#include "ports/device_names.h"
 #include "text/messages.h"
 
 #include <nlohmann/json.hpp>
@@ -56,49 +56,22 @@ std::optional<std::string> ChoosePort(const Options& options, const PortEnumerat
     return preferred.front()->port;
 }
 
-// Chooses the port, opens it and loads the device. Anything but Ok has been said on standard error.
-ExitStatus OpenAndLoad(const Options& options, const PortEnumeration& enumerate, Connection& connection,
-                       DeviceState& state) {
-    ExitStatus status = ExitStatus::Ok;
-    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
-    if (!port) {
-        return status;
-    }
-    state.port = *port;
-    connection.shown.SetPort(*port);
-    if (Failed(connection.link.OpenPort(*port)) || Failed(LoadDevice(connection.link, KeepIn(state), state.identity))) {
+// Opens the port and loads the device. Anything but Ok has been said on standard error.
+ExitStatus OpenAndLoad(Connection& connection, const std::string& port, DeviceState& state) {
+    state.port = port;
+    connection.shown.SetPort(port);
+    if (Failed(connection.link.OpenPort(port)) || Failed(LoadDevice(connection.link, KeepIn(state), state.identity))) {
         return StatusOf(connection.link.LastFailure());
     }
     return ExitStatus::Ok;
 }
 
-ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
-    if (options.probe) {
-        return ListProbed(options, enumerate);
-    }
-    PortTable table;
-    enumerate(table);
-    const std::vector<const PortEntry*> preferred = PreferredPorts(table);
-    const PortEntry* first = preferred.empty() ? nullptr : preferred.front();
-    if (options.json) {
-        nlohmann::ordered_json ports = nlohmann::ordered_json::array();
-        for (std::size_t i = 0; i < table.Count(); ++i) {
-            const PortEntry* entry = table.At(i);
-            ports.push_back({{"label", entry->label}, {"port", entry->port}, {"preferred", entry == first}});
-        }
-        Print(stdout, "%s\n", ports.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
-        return ExitStatus::Ok;
-    }
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        width = std::max(width, table.At(i)->port.size());
-    }
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        const PortEntry* entry = table.At(i);
-        Print(stdout, "%s %-*s  %s\n", entry == first ? "*" : " ", static_cast<int>(width), entry->port.c_str(),
-              entry->label.c_str());
-    }
-    return ExitStatus::Ok;
+// Chooses the port, opens it and loads the device. Anything but Ok has been said on standard error.
+ExitStatus ChooseAndLoad(const Options& options, const PortEnumeration& enumerate, Connection& connection,
+                         DeviceState& state) {
+    ExitStatus status = ExitStatus::Ok;
+    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
+    return port ? OpenAndLoad(connection, *port, state) : status;
 }
 
 void PrintState(const DeviceState& state) {
@@ -119,49 +92,135 @@ void PrintState(const DeviceState& state) {
 ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
     Connection connection(options.trace, Connection::Failures::Shown);
     DeviceState state;
-    if (const ExitStatus status = OpenAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
+    if (const ExitStatus status = ChooseAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
         return status;
     }
     if (options.json) {
-        WriteText(stdout, ConfigurationJson(state));
+        PrintJson(ConfigurationJson(state));
     } else {
         PrintState(state);
     }
     return ExitStatus::Ok;
 }
 
-ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const std::vector<Setting>& settings) {
+// The first setting the window's checks refuse alone, said; false when there is none.
+bool AnyRefused(const std::vector<Setting>& settings, std::string& refusal) {
     for (const Setting& setting : settings) {
-        if (const std::string refusal = RefusalAlone(setting); !refusal.empty()) {
-            Say(refusal);
-            return ExitStatus::ValueRefused;
+        if (refusal = RefusalAlone(setting); !refusal.empty()) {
+            return true;
         }
     }
-    if (options.all) {
-        return ApplyToAll(options, enumerate, settings);
-    }
-    Connection connection(options.trace, Connection::Failures::Shown);
-    DeviceState state;
-    if (const ExitStatus status = OpenAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
-        return status;
-    }
-    const WriteOutcome written = WriteSettings(connection.link, state, settings);
-    if (!written.refusal.empty()) {
-        Say(written.refusal);
-        return ExitStatus::ValueRefused;
-    }
-    if (Failed(written.result)) {
-        if (!written.accepted.empty()) {
-            Say(written.accepted);
+    return false;
+}
+
+// The settings of a file, or of the SETTING words: the same for every device.
+SettingsFor Fixed(const std::vector<Setting>& settings) {
+    return [&settings](const std::string&, const DeviceNames&, std::string&) {
+        return std::optional<std::vector<Setting>>(settings);
+    };
+}
+
+// apply --undo: for each device, the settings its latest line in the receipt found it with.
+SettingsFor FromReceipt(const std::string& text, const std::string& path) {
+    return [&text, &path](const std::string& port, const DeviceNames& names, std::string& error) {
+        std::optional<std::vector<Setting>> settings = UndoSettings(text, names.serialNumber, port, error);
+        if (settings && AnyRefused(*settings, error)) {
+            settings.reset();
         }
-        return StatusOf(connection.link.LastFailure());
+        if (!settings) {
+            error = path + ": " + error;
+        }
+        return settings;
+    };
+}
+
+void PrintWritten(const WriteOutcome& written, bool verify) {
+    for (const Difference& difference : written.differences) {
+        Print(stdout, "%s\n", DifferenceLine(difference).c_str());
+    }
+    if (written.written.empty()) {
+        Print(stdout, "nothing to change: the device holds these settings already\n");
+        return;
     }
     Print(stdout, "%s\n", msg::kSettingsApplied);
     for (const DevicePort port : kDevicePorts) {
         Print(stdout, "port %c  %s\n", Letter(port),
-              DeviceText(RateInfoText(written.applied.rateErrors[Index(port)])).c_str());
+              DeviceText(RateInfoText(written.after->lines[Index(port)].rateError)).c_str());
     }
-    return ExitStatus::Ok;
+    Print(stdout, "%s\n", verify ? "verified: the device reports what was written" : "not read back (--no-verify)");
+}
+
+// set, apply and apply --undo on one device, recorded in the receipt when there is one.
+ExitStatus WriteOne(const Options& options, const PortEnumeration& enumerate, const SettingsFor& settingsFor,
+                    Receipt* receipt) {
+    ExitStatus status = ExitStatus::Ok;
+    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
+    if (!port) {
+        return status;
+    }
+    ReceiptEntry record = {*port, DeviceNamesOf(*port)};
+    std::string error;
+    const std::optional<std::vector<Setting>> settings = settingsFor(*port, record.names, error);
+    if (!settings) {
+        Say(error);
+        return ExitStatus::File;
+    }
+    Connection connection(options.trace, Connection::Failures::Shown);
+    DeviceState state;
+    status = OpenAndLoad(connection, *port, state);
+    WriteOutcome written;
+    if (status == ExitStatus::Ok) {
+        record.before = state;
+        written = WriteSettings(connection.link, state, *settings, {options.force, options.verify});
+        status = written.status;
+        if (!written.message.empty()) {
+            Say(written.message);
+        }
+    }
+    record.firmware = state.identity.firmwareText;
+    record.after = written.after;
+    record.written = written.written;
+    record.verified = written.verified;
+    record.status = status;
+    if (const std::optional<Report>& failure = connection.link.LastFailure(); failure && status != ExitStatus::Ok) {
+        record.message = OneLine(*failure) + (written.message.empty() ? "" : "; ");
+    }
+    record.message += written.message;
+    if (receipt != nullptr && !receipt->Append(record)) {
+        Say(receipt->path() + ": cannot be written");
+        status = Worse(status, ExitStatus::File);
+    }
+    if (status == ExitStatus::Ok) {
+        PrintWritten(written, options.verify);
+    }
+    return status;
+}
+
+// set and apply with these settings, or apply --undo with none.
+ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const std::vector<Setting>& settings) {
+    std::string error;
+    if (AnyRefused(settings, error)) {
+        Say(error);
+        return ExitStatus::ValueRefused;
+    }
+    std::string undoText;
+    if (options.undo) {
+        const std::optional<std::string> text = ReadTextFile(*options.undo, kMaxReceiptSize, error);
+        if (!text) {
+            Say(*options.undo + ": " + error);
+            return ExitStatus::File;
+        }
+        undoText = *text;
+    }
+    const SettingsFor settingsFor = options.undo ? FromReceipt(undoText, *options.undo) : Fixed(settings);
+    // The receipt is opened before anything is written, so that nothing is written that it cannot record.
+    std::unique_ptr<Receipt> receipt;
+    if (options.receipt && !(receipt = Receipt::Open(*options.receipt, error))) {
+        Say(*options.receipt + ": " + error);
+        return ExitStatus::File;
+    }
+    return options.all ? ApplyToAll(options, enumerate, settingsFor, receipt.get())
+                       : WriteOne(options, enumerate, settingsFor, receipt.get());
 }
 
 ExitStatus Set(const Options& options, const PortEnumeration& enumerate) {
@@ -178,16 +237,55 @@ ExitStatus Set(const Options& options, const PortEnumeration& enumerate) {
     return Write(options, enumerate, settings);
 }
 
-ExitStatus Apply(const Options& options, const PortEnumeration& enumerate) {
+// The settings of the FILE argument; none when the file has been refused, which has been said.
+std::optional<std::vector<Setting>> FileSettings(const Options& options) {
     const std::string& path = options.arguments.front();
     std::string error;
     const std::optional<std::string> text = ReadConfigurationFile(path, error);
-    const std::optional<std::vector<Setting>> settings = text ? ParseConfiguration(*text, error) : std::nullopt;
+    std::optional<std::vector<Setting>> settings = text ? ParseConfiguration(*text, error) : std::nullopt;
     if (!settings) {
         Say(path + ": " + error);
+    }
+    return settings;
+}
+
+ExitStatus Apply(const Options& options, const PortEnumeration& enumerate) {
+    if (options.undo) {
+        return Write(options, enumerate, {});
+    }
+    const std::optional<std::vector<Setting>> settings = FileSettings(options);
+    return settings ? Write(options, enumerate, *settings) : ExitStatus::File;
+}
+
+ExitStatus Diff(const Options& options, const PortEnumeration& enumerate) {
+    const std::optional<std::vector<Setting>> settings = FileSettings(options);
+    if (!settings) {
         return ExitStatus::File;
     }
-    return Write(options, enumerate, *settings);
+    std::string error;
+    if (AnyRefused(*settings, error)) {
+        Say(error);
+        return ExitStatus::ValueRefused;
+    }
+    if (options.all) {
+        return DiffAll(options, enumerate, Fixed(*settings));
+    }
+    Connection connection(options.trace, Connection::Failures::Shown);
+    DeviceState state;
+    if (const ExitStatus status = ChooseAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
+        return status;
+    }
+    const std::vector<Difference> differences = Differences(state, *settings);
+    if (options.json) {
+        PrintJson({{"port", state.port},
+                   {"serial", DeviceNamesOf(state.port).serialNumber},
+                   {"differences", DifferencesJson(differences)}});
+    } else {
+        for (const Difference& difference : differences) {
+            Print(stdout, "%s\n", DifferenceLine(difference).c_str());
+        }
+    }
+    return differences.empty() ? ExitStatus::Ok : ExitStatus::Differs;
 }
 
 } // namespace
@@ -198,6 +296,8 @@ ExitStatus RunCommand(const Options& options, const PortEnumeration& enumerate) 
         return List(options, enumerate);
     case Options::Command::Get:
         return Get(options, enumerate);
+    case Options::Command::Diff:
+        return Diff(options, enumerate);
     case Options::Command::Set:
         return Set(options, enumerate);
     case Options::Command::Apply:

@@ -1,6 +1,6 @@
 #include "cli/configuration.h"
 
-#include "cli/device_text.h"
+#include "cli/output.h"
 #include "text/showable_text.h"
 
 #include <nlohmann/json.hpp>
@@ -204,7 +204,7 @@ bool ReadKey(const std::string& key, const json& value, std::vector<Setting>& se
 
 } // namespace
 
-std::string ConfigurationJson(const DeviceState& state) {
+nlohmann::ordered_json ConfigurationJson(const DeviceState& state) {
     json document = {
         {"format", kFormat},
         {"version", kVersion},
@@ -216,13 +216,12 @@ std::string ConfigurationJson(const DeviceState& state) {
     for (const DevicePort port : kDevicePorts) {
         document[std::string(Key(port))] = PortJson(state.lines[Index(port)], state.characters[Index(port)]);
     }
-    // The device's texts are made valid UTF-8 above; the port's name is the system's, and a name that is not
-    // UTF-8 is replaced rather than thrown at.
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return document;
 }
 
-std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error) {
+std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t maxSize, std::string& error) {
     namespace fs = std::filesystem;
+    const std::string tooLarge = "is larger than " + std::to_string(maxSize / (1024 * 1024)) + " MiB";
     std::error_code code;
     const fs::file_status status = fs::status(path, code);
     if (code) {
@@ -230,25 +229,33 @@ std::optional<std::string> ReadConfigurationFile(const std::string& path, std::s
         return std::nullopt;
     }
     if (fs::is_directory(status)) {
-        error = "is a directory, not a configuration file";
+        error = "is a directory";
         return std::nullopt;
     }
-    if (fs::is_regular_file(status) && fs::file_size(path, code) > kMaxConfigurationSize) {
-        error = "is larger than 1 MiB: no configuration is";
+    if (fs::is_regular_file(status) && fs::file_size(path, code) > maxSize) {
+        error = tooLarge;
         return std::nullopt;
     }
     // A pipe has no size beforehand: it is read up to one byte past the limit.
     std::ifstream file(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(kMaxConfigurationSize) + 1, '\0');
+    std::string text(static_cast<std::size_t>(maxSize) + 1, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (!file && !file.eof()) {
         error = "cannot be read";
         return std::nullopt;
     }
     text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > kMaxConfigurationSize) {
-        error = "is larger than 1 MiB: no configuration is";
+    if (text.size() > maxSize) {
+        error = tooLarge;
         return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error) {
+    std::optional<std::string> text = ReadTextFile(path, kMaxConfigurationSize, error);
+    if (!text && (error.starts_with("is a directory") || error.starts_with("is larger"))) {
+        error += error.starts_with("is a directory") ? ", not a configuration file" : ": no configuration is";
     }
     return text;
 }

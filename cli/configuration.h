@@ -3,6 +3,8 @@
 #include "cli/setting.h"
 #include "device/load_device.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,11 +24,15 @@ struct DeviceState {
 LoadListener KeepIn(DeviceState& state);
 
 // The configuration file of `get --json` and `apply` (format "tq73ctl", version 1): the device's identity,
-// for the reader only, and both ports' settings as the device gave them.
-std::string ConfigurationJson(const DeviceState& state);
+// for the reader only, and both ports' settings as the device gave them, made safe to show.
+nlohmann::ordered_json ConfigurationJson(const DeviceState& state);
 
 // A configuration is well under a kibibyte; a file larger than this is refused before it is read.
 inline constexpr std::uintmax_t kMaxConfigurationSize = 1024 * 1024;
+
+// The text of a file (or of a pipe such as /dev/stdin). None, with the reason in `error`, when it cannot be read,
+// is a directory or is larger than `maxSize`, which is then not read.
+std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t maxSize, std::string& error);
 
 // The text of a configuration file (or of a pipe such as /dev/stdin). None, with the reason in `error`, when it
 // cannot be read, is a directory or is larger than kMaxConfigurationSize.

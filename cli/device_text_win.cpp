@@ -1,4 +1,4 @@
-#include "cli/device_text.h"
+#include "cli/output.h"
 
 #include "cli/output_win.h"
 #include "text/showable_text.h"

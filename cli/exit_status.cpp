@@ -5,11 +5,12 @@
 
 namespace {
 
-// From the worst. The statuses that end a command before any device is asked come after those of a batch.
-constexpr ExitStatus kSeverity[] = {ExitStatus::Internal, ExitStatus::ExchangeFailed, ExitStatus::ValueRefused,
-                                    ExitStatus::NotTq73,  ExitStatus::CannotOpen,     ExitStatus::TooFew,
-                                    ExitStatus::NoPort,   ExitStatus::File,           ExitStatus::Usage,
-                                    ExitStatus::Ok};
+// From the worst. A receipt that has no line for a device fails that device (File) and ranks with the failures
+// of a batch; Usage ends a command before any device is asked. Differs is diff's finding, not a failure.
+constexpr ExitStatus kSeverity[] = {ExitStatus::Internal,     ExitStatus::ExchangeFailed, ExitStatus::ReadBackDiffers,
+                                    ExitStatus::ValueRefused, ExitStatus::NotTq73,        ExitStatus::CannotOpen,
+                                    ExitStatus::File,         ExitStatus::TooFew,         ExitStatus::NoPort,
+                                    ExitStatus::Usage,        ExitStatus::Differs,        ExitStatus::Ok};
 
 std::ptrdiff_t Rank(ExitStatus status) {
     return std::distance(std::begin(kSeverity), std::ranges::find(kSeverity, status));

@@ -1,7 +1,6 @@
 #include "cli/open_advice.h"
 
 #include "cli/open_advice_text.h"
-#include "cli/proc_locks.h"
 #include "link/serial_port.h"
 
 #include <algorithm>

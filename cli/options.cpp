@@ -1,7 +1,5 @@
 #include "cli/options.h"
 
-#include "cli/port_name.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +13,7 @@ struct CommandName {
 
 constexpr CommandName kCommands[] = {{"list", Options::Command::List},
                                      {"get", Options::Command::Get},
+                                     {"diff", Options::Command::Diff},
                                      {"set", Options::Command::Set},
                                      {"apply", Options::Command::Apply}};
 
@@ -30,7 +29,12 @@ std::optional<int> DeviceCount(std::string_view text) {
 }
 
 bool TakesJson(const Options& options) {
-    return options.command == Options::Command::List || options.command == Options::Command::Get || options.all;
+    return options.command == Options::Command::List || options.command == Options::Command::Get ||
+           options.command == Options::Command::Diff || options.all;
+}
+
+bool Writes(const Options& options) {
+    return options.command == Options::Command::Set || options.command == Options::Command::Apply;
 }
 
 // Why the options do not go with the command; empty when they do.
@@ -41,20 +45,26 @@ std::string CheckOptions(const Options& options) {
     if (options.probe && options.command != Options::Command::List) {
         return "--probe goes with list";
     }
-    if (options.all && options.command != Options::Command::Apply) {
-        return "--all goes with apply";
+    if (options.all && options.command != Options::Command::Apply && options.command != Options::Command::Diff) {
+        return "--all goes with diff and apply";
     }
     if (options.all && options.port) {
-        return "apply --all takes no PORT: it writes to every TQ-73 found";
+        return "--all takes no PORT: it goes to every TQ-73 found";
     }
-    if (options.expect && !options.all) {
+    if (options.expect && !(options.all && options.command == Options::Command::Apply)) {
         return "--expect goes with apply --all";
     }
     if (options.allPorts && !options.probe && !options.all) {
-        return "--all-ports goes with list --probe and apply --all";
+        return "--all-ports goes with list --probe, diff --all and apply --all";
     }
     if (options.json && !TakesJson(options)) {
-        return "--json goes with list, get and apply --all";
+        return "--json goes with list, get, diff and apply --all";
+    }
+    if ((options.force || !options.verify || options.receipt) && !Writes(options)) {
+        return "--force, --no-verify and --receipt go with set and apply";
+    }
+    if (options.undo && options.command != Options::Command::Apply) {
+        return "--undo goes with apply";
     }
     return "";
 }
@@ -66,7 +76,12 @@ std::string CheckArguments(const Options& options) {
         return options.arguments.empty() ? "" : "unexpected argument '" + options.arguments.front() + "'";
     case Options::Command::Set:
         return options.arguments.empty() ? "set needs at least one SETTING, as in a.rate=38400" : "";
+    case Options::Command::Diff:
+        return options.arguments.size() == 1 ? "" : "diff needs one FILE";
     case Options::Command::Apply:
+        if (options.undo) {
+            return options.arguments.empty() ? "" : "apply --undo takes the RECEIPT and no FILE";
+        }
         return options.arguments.size() == 1 ? "" : "apply needs one FILE";
     default:
         return "";
@@ -99,6 +114,15 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
             options.all = true;
         } else if (arg == "--all-ports") {
             options.allPorts = true;
+        } else if (arg == "--force") {
+            options.force = true;
+        } else if (arg == "--no-verify") {
+            options.verify = false;
+        } else if (arg == "--receipt" || arg == "--undo") {
+            if (i + 1 >= args.size() || std::string_view(args[i + 1]).empty()) {
+                return {{}, std::string(arg) + (arg == "--undo" ? " needs a RECEIPT" : " needs a FILE")};
+            }
+            (arg == "--undo" ? options.undo : options.receipt) = args[++i];
         } else if (arg == "--expect") {
             options.expect = i + 1 < args.size() ? DeviceCount(args[i + 1]) : std::nullopt;
             if (!options.expect) {
@@ -129,7 +153,7 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
         }
     }
     if (!commandSeen) {
-        return {{}, "give a command: list, get, set or apply"};
+        return {{}, "give a command: list, get, diff, set or apply"};
     }
     parsed.error = CheckOptions(options);
     if (parsed.error.empty()) {
@@ -141,9 +165,12 @@ ParsedOptions ParseOptions(std::span<const char* const> args) {
 std::string HelpText() {
     return R"(Usage: tq73ctl list [--probe [--all-ports]] [--json]
        tq73ctl get [-p PORT] [--json]
-       tq73ctl set [-p PORT] SETTING...
-       tq73ctl apply [-p PORT] FILE
-       tq73ctl apply --all [--all-ports] [--expect N] [--json] FILE
+       tq73ctl diff [-p PORT] [--json] FILE
+       tq73ctl diff --all [--all-ports] [--json] FILE
+       tq73ctl set [-p PORT] [--force] [--no-verify] [--receipt RECEIPT] SETTING...
+       tq73ctl apply [-p PORT] [--force] [--no-verify] [--receipt RECEIPT] FILE
+       tq73ctl apply --all [--all-ports] [--expect N] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE
+       tq73ctl apply --undo RECEIPT [-p PORT | --all [--all-ports]] [--receipt RECEIPT]
 Configures the TQ-73 serial interface device from the command line, with the checks of the TQ-73set window.
 
 Commands:
@@ -153,45 +180,65 @@ Commands:
                  Probing writes GINF to each port it asks, one port after another
   get            identify the device and show both ports' settings and rate figures; with --json, as a
                  configuration file that apply takes
-  set            load the device, change the named settings, check all of them as the window does, and write
-                 the four settings commands in the window's order
+  diff           load the device and show each setting FILE names that differs from the device's, as
+                 "a.rate  9600 -> 38400"; values are compared as values (009600 is 9600, a is 0A). Nothing is
+                 written. With --all, every TQ-73 found, each under its port and serial number
+  set            load the device, change the named settings, check all of them as the window does, write
+                 the settings commands whose values change in the window's order (all four with --force), and
+                 read back what was written (GBRTx, GXCHx); nothing to change writes nothing
   apply          the same with the settings a configuration file names; what it does not name keeps the
                  device's value. With --all, to every TQ-73 found, one after another: GINF goes to each
                  port with USB in its label, the settings only to the TQ-73s; one line per port, then
-                 one that counts them: set, failed, no answer, skipped
+                 one that counts them: set, already matched, failed, no answer, skipped. With --undo, each
+                 device gets the settings the latest line of RECEIPT found it with (by its serial number,
+                 else by its port); a device the receipt has no line for is refused
 
 Options:
-  -p, --port PORT  the port: )" +
+  -p, --port PORT    the port: )" +
            std::string(PortNameHelp()) + R"(. Without it,
-                   the first port whose label has USB; set and apply then need it when there is more than one
-  --probe          list: ask the ports for GINF (this writes to them)
-  --all            apply: to every TQ-73 found
-  --all-ports      list --probe and apply --all: ask every port, not only those with USB in the label
-  --expect N       apply --all: fail (status 10) unless at least N TQ-73s were set
-  --json           list, get and apply --all write JSON
-  --trace          every line sent and received, on standard error
-  -h, --help       show this help
-  --version        show the version
+                     the first port whose label has USB; set and apply then need it when there is more than one
+  --probe            list: ask the ports for GINF (this writes to them)
+  --all              diff and apply: every TQ-73 found
+  --all-ports        list --probe, diff --all and apply --all: ask every port, not only those with USB in the label
+  --expect N         apply --all: fail (status 10) unless at least N TQ-73s were set or already matched
+  --force            set and apply: write all four settings commands, whatever changes
+  --no-verify        set and apply: do not read back what was written; the device's OK is taken as done
+  --receipt RECEIPT  set and apply: append one JSON line per device to RECEIPT: time, port, serial number,
+                     firmware, the settings before and after (each a configuration file: jq .before gives the
+                     file that undoes it), the commands written, whether they read back, status and message
+  --undo RECEIPT     apply: put back what RECEIPT recorded as before, instead of a FILE
+  --json             list, get, diff and apply --all write JSON
+  --trace            every line sent and received, on standard error
+  -h, --help         show this help
+  --version          show the version
 
 SETTING is PORT.NAME=VALUE, PORT a or b: rate (200 to 1000000), data (8 or 7), parity (N, O or E),
 stop (1 or 2), flow (N, H for RTS-CTS, S for Xon-Xoff), xon and xoff (00 to FF, hexadecimal).
 Example: tq73ctl set a.rate=38400 a.parity=E b.flow=H
 
+Know before you write, prove after, and keep the way back:
+  tq73ctl diff new.json                          what apply would change
+  tq73ctl apply --receipt receipt.jsonl new.json  write it, read it back, record before and after
+  tq73ctl apply --undo receipt.jsonl             put back what was there
+
 Exit status:
-  0  done
+  0  done; diff: the device already holds the file's settings
+  1  diff: a setting differs
   2  the command line is wrong
-  3  a configuration file cannot be read or is not one
+  3  a configuration file or a receipt cannot be read, is not one, or has no line for the device
   4  no port to use was found
   5  the port cannot be opened
   6  the device did not answer, or answered with an error
   7  the device is not a TQ-73, or its answer lacks what it must carry
   8  a value was refused; nothing was written
-  10 apply --all --expect N: fewer than N TQ-73s were set
+  9  a setting was written, but the device reports another value for it
+  10 apply --all --expect N: fewer than N TQ-73s were set or already matched
   11 tq73ctl itself could not go on (out of memory)
-apply --all counts a port as a TQ-73 that failed when it answers as one but is not set, when its USB identity
-names a TQ-73 but it does not answer as one, and when it cannot be opened; a port with no TQ-73 named or
-answering is "no answer" or "skipped" and does not count. It ends with the worst status among them, worst
-first: 6, 8, 7, 5, then 10 and 4 (no TQ-73 found); 0 when every TQ-73 found was set.
+diff --all and apply --all count a port as a TQ-73 that failed when it answers as one but is not done, when
+its USB identity names a TQ-73 but it does not answer as one, and when it cannot be opened; a port with no
+TQ-73 named or answering is "no answer" or "skipped" and does not count. They end with the worst status among
+them, worst first: 6, 9, 8, 7, 5, 3, then 10 and 4 (no TQ-73 found), then 1; 0 when every TQ-73 found was set
+(or matched).
 
 The manual: /usr/share/tq73set/manual/index.html (on Windows, TQ-73set.chm beside the program).
 )";

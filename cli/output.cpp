@@ -1,5 +1,7 @@
 #include "cli/output.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdarg>
 #include <string>
 
@@ -16,4 +18,8 @@ void Print(std::FILE* stream, const char* format, ...) {
         WriteText(stream, text);
     }
     va_end(args);
+}
+
+void PrintJson(const nlohmann::ordered_json& document) {
+    WriteText(stdout, document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 // tq73ctl's texts are UTF-8 with lines ending in LF; these write them to standard output or standard error as
@@ -11,3 +14,17 @@ void WriteText(std::FILE* stream, std::string_view text);
 
 // printf's formatting, written as WriteText does.
 [[gnu::format(printf, 2, 3)]] void Print(std::FILE* stream, const char* format, ...);
+
+// A JSON document on standard output, indented by two. A text that is not UTF-8 (a port's name is the system's)
+// is written with U+FFFD for the bytes that do not decode rather than refused.
+void PrintJson(const nlohmann::ordered_json& document);
+
+// A text the device sent, made safe to show: decoded from the system's code page (UTF-8 here; the ANSI code
+// page on Windows, as the window shows it) into UTF-8, with every character that is not printable and every
+// byte that does not decode written as `\xNN`. For terminals and JSON alike: a device, or anything on the line,
+// cannot send escape sequences to the user's terminal.
+std::string DeviceText(std::string_view bytes);
+
+// The system's own description of one of its error codes (errno; GetLastError() on Windows), in UTF-8 and
+// without a line end; empty when the system has none.
+std::string SystemMessage(int code);

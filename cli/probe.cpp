@@ -1,14 +1,23 @@
 #include "cli/probe.h"
 
-#include "cli/device_text.h"
 #include "cli/open_advice.h"
-#include "cli/port_choice.h"
-#include "cli/system_message.h"
+#include "cli/output.h"
 #include "device/load_device.h"
 #include "link/serial_port.h"
 #include "protocol/identification.h"
+#include "text/code_page.h"
 
 #include <cctype>
+
+std::vector<const PortEntry*> PreferredPorts(const PortTable& table) {
+    std::vector<const PortEntry*> preferred;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        if (FindInCodePage(table.At(i)->label, "USB", kLabelCodePage) != std::string_view::npos) {
+            preferred.push_back(table.At(i));
+        }
+    }
+    return preferred;
+}
 
 bool NamesTq73(std::string_view label) {
     const std::string_view model = kModelName;

@@ -27,6 +27,9 @@ struct Probe {
     std::string message;
 };
 
+// The ports the window would prefer: those whose label has "USB", in list order.
+std::vector<const PortEntry*> PreferredPorts(const PortTable& table);
+
 // True when a port's label, made from its USB identity (udev's model on Linux, the friendly name on Windows),
 // names a TQ-73: such a port that does not answer as one is a TQ-73 that failed.
 bool NamesTq73(std::string_view label);

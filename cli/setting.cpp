@@ -94,18 +94,22 @@ std::optional<Setting> ParseSetting(std::string_view text, std::string& error) {
 
 std::array<PanelInput, 2> InputFromDevice(const std::array<LineSettings, 2>& lines,
                                           const std::array<FlowCharacters, 2>& characters) {
-    std::array<PanelInput, 2> panels;
-    for (const DevicePort port : kDevicePorts) {
-        const LineSettings& line = lines[Index(port)];
-        panels[Index(port)] = {line.rate,
-                               CodeIndex(kDataBitsCodes, line.dataBits),
-                               CodeIndex(kParityCodes, line.parity),
-                               CodeIndex(kStopBitsCodes, line.stopBits),
-                               CodeIndex(kFlowCodes, line.flow),
-                               characters[Index(port)].xon,
-                               characters[Index(port)].xoff};
+    return {InputOf(lines[0], characters[0]), InputOf(lines[1], characters[1])};
+}
+
+std::string PanelValue(const PanelInput& panel, Setting::Field field) {
+    if (const std::optional<ButtonField> buttons = ButtonsOf(field)) {
+        const int choice = panel.*buttons->choice;
+        return choice < 0 ? "" : buttons->codes[static_cast<std::size_t>(choice)];
     }
-    return panels;
+    switch (field) {
+    case Setting::Field::Rate:
+        return panel.rateText;
+    case Setting::Field::Xon:
+        return panel.xonText;
+    default:
+        return panel.xoffText;
+    }
 }
 
 bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std::string& error) {

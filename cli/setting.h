@@ -2,6 +2,7 @@
 
 #include "protocol/apply_settings.h"
 #include "protocol/port_settings.h"
+#include "protocol/setting_values.h"
 
 #include <array>
 #include <optional>
@@ -11,7 +12,7 @@
 
 // One setting of one device port, named as on the command line: `a.rate`, `b.parity`.
 struct Setting {
-    enum class Field { Rate, Data, Parity, Stop, Flow, Xon, Xoff };
+    using Field = SettingField;
     DevicePort port = DevicePort::A;
     Field field = Field::Rate;
     std::string value;
@@ -32,6 +33,10 @@ std::optional<Setting> ParseSetting(std::string_view text, std::string& error);
 // What both panels would hold after a load: the device's values, as the window shows them.
 std::array<PanelInput, 2> InputFromDevice(const std::array<LineSettings, 2>& lines,
                                           const std::array<FlowCharacters, 2>& characters);
+
+// A field's value in a panel as a setting names it: the text of a rate or a flow character, the code of a
+// button choice; empty for a choice without a button.
+std::string PanelValue(const PanelInput& panel, Setting::Field field);
 
 // Changes one value. A button field takes only the device's codes; false, with the reason, otherwise.
 bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std::string& error);

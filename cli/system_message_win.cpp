@@ -1,4 +1,4 @@
-#include "cli/system_message.h"
+#include "cli/output.h"
 
 #include "wintext/wide_text.h"
 

@@ -6,25 +6,42 @@
 
 #include <optional>
 
+namespace {
+
+// Sends the command unless it is empty, counting it when the device accepts it.
+Result SendUnlessEmpty(DeviceLink& link, ReplyBuffer& reply, const std::string& command, AppliedSettings& applied) {
+    if (command.empty()) {
+        return kResultOk;
+    }
+    if (Failed(link.SendCommand(reply, command))) {
+        return kResultFail;
+    }
+    ++applied.accepted;
+    return kResultOk;
+}
+
+} // namespace
+
 Result ApplyToDevice(DeviceLink& link, const ApplyCommands& commands, AppliedSettings& applied) {
     applied = {};
     std::array<ReplyBuffer, 2> lineReplies{};
     for (const DevicePort port : kDevicePorts) {
-        if (Failed(link.SendCommand(lineReplies[Index(port)], commands.line[Index(port)]))) {
+        if (Failed(SendUnlessEmpty(link, lineReplies[Index(port)], commands.line[Index(port)], applied))) {
             return kResultFail;
         }
-        ++applied.accepted;
     }
     for (const DevicePort port : kDevicePorts) {
         ReplyBuffer reply{};
-        if (Failed(link.SendCommand(reply, commands.characters[Index(port)]))) {
+        if (Failed(SendUnlessEmpty(link, reply, commands.characters[Index(port)], applied))) {
             return kResultFail;
         }
-        ++applied.accepted;
     }
 
     std::array<std::string, 2> rateErrors;
     for (const DevicePort port : kDevicePorts) {
+        if (commands.line[Index(port)].empty()) {
+            continue;
+        }
         const std::optional<LineSettings> settings =
             ParseLineSettings(Payload(lineReplies[Index(port)]), SystemCodePage());
         if (!settings) {

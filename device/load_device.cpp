@@ -24,27 +24,44 @@ Result IdentifyDevice(DeviceLink& link, DeviceIdentity& identity) {
     return id.status == Identification::Status::Supported ? kResultOk : Unsupported(link);
 }
 
-Result LoadSettings(DeviceLink& link, const LoadListener& listener) {
-    const CodePage codePage = SystemCodePage();
-    for (const DevicePort port : kDevicePorts) {
-        ReplyBuffer reply{};
-        if (Failed(link.SendCommand(reply, LineSettingsQuery(port)))) {
-            return kResultFail;
-        }
-        const std::optional<LineSettings> settings = ParseLineSettings(Payload(reply), codePage);
-        if (!settings) {
-            return Unsupported(link);
-        }
-        listener.lineSettings(port, *settings);
+Result ReadLineSettings(DeviceLink& link, DevicePort port, LineSettings& settings) {
+    ReplyBuffer reply{};
+    if (Failed(link.SendCommand(reply, LineSettingsQuery(port)))) {
+        return kResultFail;
+    }
+    std::optional<LineSettings> read = ParseLineSettings(Payload(reply), SystemCodePage());
+    if (!read) {
+        return Unsupported(link);
+    }
+    settings = std::move(*read);
+    return kResultOk;
+}
 
-        if (Failed(link.SendCommand(reply, FlowCharactersQuery(port)))) {
+Result ReadFlowCharacters(DeviceLink& link, DevicePort port, FlowCharacters& characters) {
+    ReplyBuffer reply{};
+    if (Failed(link.SendCommand(reply, FlowCharactersQuery(port)))) {
+        return kResultFail;
+    }
+    std::optional<FlowCharacters> read = ParseFlowCharacters(Payload(reply), SystemCodePage());
+    if (!read) {
+        return Unsupported(link);
+    }
+    characters = std::move(*read);
+    return kResultOk;
+}
+
+Result LoadSettings(DeviceLink& link, const LoadListener& listener) {
+    for (const DevicePort port : kDevicePorts) {
+        LineSettings settings;
+        if (Failed(ReadLineSettings(link, port, settings))) {
             return kResultFail;
         }
-        const std::optional<FlowCharacters> characters = ParseFlowCharacters(Payload(reply), codePage);
-        if (!characters) {
-            return Unsupported(link);
+        listener.lineSettings(port, settings);
+        FlowCharacters characters;
+        if (Failed(ReadFlowCharacters(link, port, characters))) {
+            return kResultFail;
         }
-        listener.flowCharacters(port, *characters);
+        listener.flowCharacters(port, characters);
     }
     return kResultOk;
 }

@@ -28,6 +28,11 @@ struct LoadListener {
 // answered (model and hardware id, no firmware).
 Result IdentifyDevice(DeviceLink& link, DeviceIdentity& identity);
 
+// One port's line settings (GBRTx) or flow characters (GXCHx). A reply without the fields it must carry is an
+// unsupported device.
+Result ReadLineSettings(DeviceLink& link, DevicePort port, LineSettings& settings);
+Result ReadFlowCharacters(DeviceLink& link, DevicePort port, FlowCharacters& characters);
+
 // The settings of both ports, GBRTA, GXCHA, GBRTB, GXCHB, up to the first failure. A reply without the fields it
 // must carry is an unsupported device.
 Result LoadSettings(DeviceLink& link, const LoadListener& listener);

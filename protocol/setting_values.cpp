@@ -96,3 +96,48 @@ std::vector<SettingField> DifferingFields(const PanelInput& device, const PanelI
     }
     return fields;
 }
+
+PanelInput InputOf(const LineSettings& line, const FlowCharacters& characters) {
+    return {line.rate,
+            CodeIndex(kDataBitsCodes, line.dataBits),
+            CodeIndex(kParityCodes, line.parity),
+            CodeIndex(kStopBitsCodes, line.stopBits),
+            CodeIndex(kFlowCodes, line.flow),
+            characters.xon,
+            characters.xoff};
+}
+
+std::string_view ReportedValue(const LineSettings& line, const FlowCharacters& characters, SettingField field) {
+    switch (field) {
+    case SettingField::Rate:
+        return line.rate;
+    case SettingField::Data:
+        return line.dataBits;
+    case SettingField::Parity:
+        return line.parity;
+    case SettingField::Stop:
+        return line.stopBits;
+    case SettingField::Flow:
+        return line.flow;
+    case SettingField::Xon:
+        return characters.xon;
+    case SettingField::Xoff:
+        break;
+    }
+    return characters.xoff;
+}
+
+std::string SentValue(const ApplyCommands& commands, DevicePort port, SettingField field) {
+    // "SBRTA,9600,8,N,1,N" carries the line fields in the order of SettingField, "SXCHA,11,13" XON and XOFF.
+    const bool line = IsLineField(field);
+    std::string_view command = line ? commands.line[Index(port)] : commands.characters[Index(port)];
+    const std::size_t number = line ? static_cast<std::size_t>(field) + 1 : field == SettingField::Xon ? 1 : 2;
+    for (std::size_t skipped = 0; skipped < number; ++skipped) {
+        const std::size_t comma = command.find(',');
+        if (comma == std::string_view::npos) {
+            return {};
+        }
+        command.remove_prefix(comma + 1);
+    }
+    return std::string(command.substr(0, command.find(',')));
+}

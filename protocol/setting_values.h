@@ -1,10 +1,13 @@
 #pragma once
 
 #include "protocol/apply_settings.h"
+#include "protocol/device_port.h"
+#include "protocol/port_settings.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,3 +35,14 @@ std::optional<unsigned> FlowCharacterValue(std::string_view text);
 // "9600" are one rate), XON and XOFF as bytes ("a" is "0A"), the codes exactly. A text that stands for no value
 // is compared as text.
 std::vector<SettingField> DifferingFields(const PanelInput& device, const PanelInput& wanted);
+
+// What a panel holds once these settings are loaded into it: the device's texts, its codes as button choices
+// (-1 for a code without a button).
+PanelInput InputOf(const LineSettings& line, const FlowCharacters& characters);
+
+// A field's value as the device reported it.
+std::string_view ReportedValue(const LineSettings& line, const FlowCharacters& characters, SettingField field);
+
+// A field's value as it went out in an apply's commands (the rate as typed, " 9600" included); empty when the
+// command that carries it is empty, as a command that is not sent is.
+std::string SentValue(const ApplyCommands& commands, DevicePort port, SettingField field);

@@ -209,17 +209,23 @@ bool Testbed::Plug(FakeDevice device) {
 
 void Testbed::Unplug(FakeDevice device) {
     const FakeDeviceRecord& record = RecordOf(device);
-    if (!IsPlugged(record)) {
-        return;
+    if (IsPlugged(record)) {
+        Unplug(std::string(record.description));
     }
-    HangUp(MasterFd(device));
-    const std::vector<std::string> paths = SysPaths(record.description);
+}
+
+void Testbed::Unplug(const std::string& description) {
+    const std::size_t line = description.find("N: ");
+    const std::string node =
+        line == std::string::npos ? "" : description.substr(line + 3, description.find('\n', line) - line - 3);
+    HangUp(MasterFd(node));
+    const std::vector<std::string> paths = SysPaths(description);
     // As the kernel does, the port is gone from the class and from /dev before anyone hears of it: a program
     // that lists ports on "remove" must not find it. The event itself is built from the device's sysfs
     // directory, so that stays until it is sent.
     const std::string tty = paths.front();
     unlink((m_rootDir + "/sys/class/tty" + tty.substr(tty.rfind('/'))).c_str());
-    unlink((m_rootDir + "/dev/" + std::string(record.node)).c_str());
+    unlink((m_rootDir + "/dev/" + node).c_str());
     umockdev_testbed_uevent(m_testbed, tty.c_str(), "remove");
     // umockdev takes away only the node and class link of the device it is given, not those of the devices
     // below it, so the devices go one by one from the tty outwards; for the tty it finds both gone already.

@@ -36,6 +36,8 @@ public:
     // the removal, then takes the rest of the device away. Hanging up needs CAP_SYS_ADMIN; without it the
     // node is only taken away. Nothing when the device is not plugged in.
     void Unplug(FakeDevice device);
+    // The same for a device added by Add, by its description.
+    void Unplug(const std::string& description);
     // Gives the device's node to `group` as udev gives serial ports to "dialout" (owner root, group `group`,
     // mode 0660), and lets processes without privileges reach the testbed's nodes at all, as they reach /dev.
     // False when the device was never plugged in or the modes cannot be changed.

@@ -5,6 +5,7 @@
 #include "cli/setting.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,31 @@ INSTANTIATE_TEST_SUITE_P(
                     {.command = Command::Apply, .json = true, .all = true, .arguments = {"known.json"}},
                     ""},
         OptionsCase{"ProbeOnlyLists", {"get", "--probe"}, {}, "--probe goes with list"},
-        OptionsCase{"AllOnlyApplies", {"set", "--all", "a.rate=9600"}, {}, "--all goes with apply"},
+        OptionsCase{"AllOnlyDiffsAndApplies", {"set", "--all", "a.rate=9600"}, {}, "--all goes with diff and apply"},
+        OptionsCase{
+            "DiffAllJson",
+            {"diff", "--all", "--all-ports", "--json", "known.json"},
+            {.command = Command::Diff, .json = true, .all = true, .allPorts = true, .arguments = {"known.json"}},
+            ""},
+        OptionsCase{"DiffNeedsOneFile", {"diff", "-p", "ttyACM0"}, {}, "diff needs one FILE"},
+        OptionsCase{"DiffWritesNothing", {"diff", "--force", "known.json"}, {}, "go with set and apply"},
+        OptionsCase{"DiffHasNoExpect", {"diff", "--all", "--expect", "2", "known.json"}, {}, "--expect goes with"},
+        OptionsCase{"SetForcedUnverifiedWithAReceipt",
+                    {"set", "--force", "--no-verify", "--receipt", "r.jsonl", "a.rate=9600"},
+                    {.command = Command::Set,
+                     .force = true,
+                     .verify = false,
+                     .receipt = "r.jsonl",
+                     .arguments = {"a.rate=9600"}},
+                    ""},
+        OptionsCase{"ReceiptNeedsAFile", {"set", "a.rate=9600", "--receipt"}, {}, "--receipt needs a FILE"},
+        OptionsCase{"UndoAll",
+                    {"apply", "--undo", "r.jsonl", "--all"},
+                    {.command = Command::Apply, .all = true, .undo = "r.jsonl"},
+                    ""},
+        OptionsCase{
+            "UndoTakesNoFile", {"apply", "--undo", "r.jsonl", "known.json"}, {}, "takes the RECEIPT and no FILE"},
+        OptionsCase{"UndoOnlyApplies", {"set", "--undo", "r.jsonl", "a.rate=9600"}, {}, "--undo goes with apply"},
         OptionsCase{"ApplyAllTakesNoPort", {"apply", "--all", "-p", "ttyACM0", "known.json"}, {}, "takes no PORT"},
         OptionsCase{"AllPortsNeedsProbeOrAll", {"list", "--all-ports"}, {}, "--all-ports goes with"},
         OptionsCase{"ApplyJsonOnlyForAll", {"apply", "--json", "known.json"}, {}, "--json"},
@@ -219,7 +244,7 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
     state.lines[1].parity = "E";
     state.lines[1].flow = "S";
     std::string error;
-    const std::optional<std::vector<Setting>> settings = ParseConfiguration(ConfigurationJson(state), error);
+    const std::optional<std::vector<Setting>> settings = ParseConfiguration(ConfigurationJson(state).dump(), error);
     ASSERT_TRUE(settings) << error;
     std::array<PanelInput, 2> copied{};
     for (const Setting& setting : *settings) {
@@ -236,8 +261,8 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
 
 TEST(ConfigurationFiles, ADevicesTextThatIsNoUtf8IsWrittenAnyway) {
     DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\x1B[2J", "TQ-73"}, kLines, kCharacters};
-    EXPECT_NE(ConfigurationJson(state).find(R"("hardwareId": "\\xFF\\x1B[2J")"), std::string::npos)
-        << ConfigurationJson(state);
+    EXPECT_EQ(ConfigurationJson(state)["device"]["hardwareId"], R"(\xFF\x1B[2J)");
+    EXPECT_NO_THROW(ConfigurationJson(state).dump());
 }
 
 } // namespace

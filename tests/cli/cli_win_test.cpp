@@ -1,10 +1,8 @@
 // tq73ctl's Windows parts: port names, output to what is not a console, the system's descriptions and the advice
 // on a refused open.
-#include "cli/device_text.h"
 #include "cli/open_advice.h"
+#include "cli/options.h"
 #include "cli/output.h"
-#include "cli/port_name.h"
-#include "cli/system_message.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

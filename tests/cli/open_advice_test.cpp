@@ -2,7 +2,6 @@
 // each set of facts leads to.
 
 #include "cli/open_advice_text.h"
-#include "cli/proc_locks.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "sim/server.h"
 #include "testbed/testbed.h"
 #include "tests/cli/tq73ctl_run.h"
+#include "tests/support/child_program.h"
 #include "tests/support/commands_received.h"
 #include "tests/support/port_holder.h"
 
@@ -13,9 +14,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -157,9 +162,10 @@ TEST_F(ManyDevices, ApplyAllSetsEveryTq73AndWritesNothingElse) {
     const Outcome run = RunTq73ctl({"apply", "--all", file.path()});
     EXPECT_EQ(run.status, 0) << run.err;
     for (const char* line :
-         {"ttyACM1  TQ73A0001  set\n", "ttyACM2  TQ73A0002  set\n", "ttyACM3  TQ73A0003  set\n",
-          "ttyACM4  TQ74A0001  skipped: not a TQ-73: it answers as \"TQ-74\"\n",
-          "ttyACM5  SIL00001   no answer: 受信できませんでした。\n", "\n3 set, 0 failed, 1 no answer, 1 skipped\n"}) {
+         {"ttyACM1  TQ73A0001  set, verified\n", "ttyACM2  TQ73A0002  set, verified\n",
+          "ttyACM3  TQ73A0003  set, verified\n", "ttyACM4  TQ74A0001  skipped: not a TQ-73: it answers as \"TQ-74\"\n",
+          "ttyACM5  SIL00001   no answer: 受信できませんでした。\n",
+          "\n3 set, 0 already matched, 0 failed, 1 no answer, 1 skipped\n"}) {
         EXPECT_THAT(run.out, HasSubstr(line));
     }
     EXPECT_THAT(run.out, testing::Not(HasSubstr("ttyS0")));
@@ -177,7 +183,7 @@ TEST_F(ManyDevices, ApplyAllGoesOnPastFailuresAndEndsWithTheWorst) {
     const PortHolder holder("/dev/ttyACM3", PortHolder::How::Lock);
     ASSERT_TRUE(holder.holds());
     const TempFile file(kConfiguration);
-    const Outcome run = RunTq73ctl({"apply", "--all", "--json", file.path()});
+    const Outcome run = RunTq73ctl({"apply", "--all", "--force", "--json", file.path()});
     EXPECT_EQ(run.status, 6) << run.err;
     const json document = json::parse(run.out);
     EXPECT_EQ(document.at("status"), 6);
@@ -194,7 +200,8 @@ TEST_F(ManyDevices, ApplyAllGoesOnPastFailuresAndEndsWithTheWorst) {
     EXPECT_THAT(PortNamed(ports, "ttyACM2")->at("message").get<std::string>(),
                 HasSubstr("code: 3; the device accepted SBRTA, SBRTB, SXCHA and no more"));
     EXPECT_EQ(PortNamed(ports, "ttyACM3")->at("probe"), "in-use");
-    EXPECT_EQ(document.at("counts"), json({{"set", 1}, {"failed", 2}, {"noAnswer", 1}, {"skipped", 1}}));
+    EXPECT_EQ(document.at("counts"),
+              json({{"set", 1}, {"alreadyMatched", 0}, {"failed", 2}, {"noAnswer", 1}, {"skipped", 1}}));
     EXPECT_TRUE(IsSet(0));
     EXPECT_TRUE(Received(2).empty());
     EXPECT_EQ(Received(3), Strings{"GINF"});
@@ -215,7 +222,7 @@ TEST_F(ManyDevices, ApplyAllCountsATq73ThatDoesNotAnswerAsFailed) {
           "ttyACM2  TQ73A0002  failed (7): not a TQ-73: it answers as \"TQ-74\"; its USB identity "
           "names a TQ-73\n",
           "ttyACM3  TQ73A0003  failed (6): no TQ-73 answer: ", "ttyACM5  SIL00001   no answer: ",
-          "\n0 set, 3 failed, 1 no answer, 1 skipped\n"}) {
+          "\n0 set, 0 already matched, 3 failed, 1 no answer, 1 skipped\n"}) {
         EXPECT_THAT(run.out, HasSubstr(line));
     }
     EXPECT_THAT(run.err, testing::Not(HasSubstr("no TQ-73 found")));
@@ -230,8 +237,8 @@ TEST_F(ManyDevices, ApplyAllExpectNeedsThatManySet) {
         const char* err;
     };
     for (const ExpectCase& c : {ExpectCase{"3", false, 0, ""}, ExpectCase{"2", false, 0, ""},
-                                ExpectCase{"4", false, 10, "tq73ctl: 3 TQ-73s set, 4 expected\n"},
-                                ExpectCase{"3", true, 6, "tq73ctl: 2 TQ-73s set, 3 expected\n"}}) {
+                                ExpectCase{"4", false, 10, "tq73ctl: 3 TQ-73s set or already matched, 4 expected\n"},
+                                ExpectCase{"3", true, 6, "tq73ctl: 2 TQ-73s set or already matched, 3 expected\n"}}) {
         SCOPED_TRACE(std::string("--expect ") + c.expect + (c.silentTq73 ? " with a silent TQ-73" : ""));
         devices[0].SetFaults({.silent = c.silentTq73});
         const TempFile file(kConfiguration);
@@ -239,6 +246,116 @@ TEST_F(ManyDevices, ApplyAllExpectNeedsThatManySet) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_THAT(run.err, HasSubstr(c.err));
     }
+}
+
+// diff --all loads each TQ-73 and groups what differs under its port and serial number; nothing is written.
+TEST_F(ManyDevices, DiffAllGroupsTheDifferencesUnderEachDevice) {
+    devices[1].Receive("SBRTA,38400,8,N,1,N\r");
+    devices[2].Receive("SBRTA,38400,8,N,1,N\rSBRTB,9600,8,E,1,N\r");
+    devices[1].ClearTranscript();
+    devices[2].ClearTranscript();
+    const TempFile file(kConfiguration);
+    const Outcome run = RunTq73ctl({"diff", "--all", file.path()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    for (const char* lines : {"ttyACM1  TQ73A0001  differs\n    a.rate  9600 -> 38400\n    b.parity  N -> E\nttyACM2",
+                              "ttyACM2  TQ73A0002  differs\n    b.parity  N -> E\nttyACM3  TQ73A0003  matches\n",
+                              "\n2 differs, 1 matches, 0 failed, 1 no answer, 1 skipped\n"}) {
+        EXPECT_THAT(run.out, HasSubstr(lines));
+    }
+    const Strings load = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        EXPECT_EQ(Received(i), load) << kUnits[i].node;
+        devices[i].ClearTranscript();
+    }
+    const Outcome json = RunTq73ctl({"diff", "--all", "--json", file.path()});
+    EXPECT_EQ(json.status, 1) << json.err;
+    const nlohmann::json ports = nlohmann::json::parse(json.out).at("ports");
+    EXPECT_EQ(PortNamed(ports, "ttyACM2")->at("differences"),
+              nlohmann::json::parse(R"([{"setting": "b.parity", "device": "N", "file": "E"}])"));
+    EXPECT_EQ(PortNamed(ports, "ttyACM3")->at("result"), "matches");
+}
+
+// After an apply, a second one finds every TQ-73 matching and writes nothing; --expect counts them.
+TEST_F(ManyDevices, ApplyAllAgainFindsThemAlreadyMatched) {
+    const TempFile file(kConfiguration);
+    ASSERT_EQ(RunTq73ctl({"apply", "--all", file.path()}).status, 0);
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        devices[i].ClearTranscript();
+    }
+    const Outcome again = RunTq73ctl({"apply", "--all", "--expect", "3", file.path()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_THAT(again.out, HasSubstr("ttyACM1  TQ73A0001  already matched\n"));
+    EXPECT_THAT(again.out, HasSubstr("\n0 set, 3 already matched, 0 failed, 1 no answer, 1 skipped\n"));
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        EXPECT_EQ(Received(i), (Strings{"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"})) << kUnits[i].node;
+    }
+}
+
+std::vector<nlohmann::json> ReceiptLines(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+// Each device's receipt line is written before the next device is asked. A device unplugged in the middle of
+// its writes is that device's failure, recorded with what is known, and the others' lines stay whole; the
+// receipt then undoes the batch on the devices still there, each by its serial number.
+TEST_F(ManyDevices, AReceiptKeepsEveryDeviceWhenOneIsUnpluggedMidBatchAndUndoesTheRest) {
+    devices[1].SetFaults({.byteDelay = std::chrono::milliseconds(30)});
+    const TempFile file(kConfiguration);
+    const std::string receipt = file.path() + ".receipt";
+    {
+        ChildProgram program(TQ73CTL_PATH, {"apply", "--all", "--receipt", receipt, file.path()});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto written = [&] { return std::ranges::count(Received(1), "SBRTA,38400,8,N,1,N") > 0; };
+        while (!written() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        testbed.Unplug(Description(2, kUnits[1]));
+        EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 6) << program.ErrorOutput();
+    }
+    const std::vector<nlohmann::json> lines = ReceiptLines(receipt);
+    ASSERT_EQ(lines.size(), kTq73s);
+    const std::array<int, kTq73s> statuses = {0, 6, 0};
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        EXPECT_EQ(lines[i].at("port"), kUnits[i].node);
+        EXPECT_EQ(lines[i].at("serial"), kUnits[i].serial);
+        EXPECT_EQ(lines[i].at("link"), kUnits[i].ById());
+        EXPECT_EQ(lines[i].at("status"), statuses[i]);
+        EXPECT_EQ(lines[i].at("verified"), statuses[i] == 0);
+        EXPECT_EQ(lines[i].at("before").at("a").at("rate"), "9600");
+        EXPECT_EQ(lines[i].at("after").is_null(), statuses[i] != 0);
+    }
+    EXPECT_EQ(lines[0].at("written"), nlohmann::json::parse(R"(["SBRTA,38400,8,N,1,N", "SBRTB,9600,8,E,1,N"])"));
+    EXPECT_EQ(lines[0].at("after").at("b").at("parity"), "E");
+    EXPECT_EQ(lines[0].at("firmware"), "Firmware Version 1.23");
+    EXPECT_THAT(lines[1].at("message").get<std::string>(), HasSubstr("the device accepted none of the commands sent"));
+
+    const Outcome undone = RunTq73ctl({"apply", "--all", "--undo", receipt});
+    std::remove(receipt.c_str());
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_THAT(undone.out, HasSubstr("\n2 set, 0 already matched, 0 failed, 1 no answer, 1 skipped\n"));
+    for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+        EXPECT_EQ(devices[i].settings(tq73sim::Port::A).rate, 9600) << kUnits[i].node;
+        EXPECT_EQ(devices[i].settings(tq73sim::Port::B).parity, 'N') << kUnits[i].node;
+    }
+}
+
+// A TQ-73 that the receipt has no line for is refused by name; the others are put back.
+TEST_F(ManyDevices, UndoRefusesADeviceTheReceiptDoesNotKnow) {
+    const TempFile file(kConfiguration);
+    const std::string receipt = file.path() + ".receipt";
+    ASSERT_EQ(RunTq73ctl({"set", "-p", "ttyACM1", "--receipt", receipt, "a.rate=19200"}).status, 0);
+    const Outcome undone = RunTq73ctl({"apply", "--all", "--undo", receipt});
+    std::remove(receipt.c_str());
+    EXPECT_EQ(undone.status, 3) << undone.out;
+    EXPECT_THAT(undone.out, HasSubstr("ttyACM1  TQ73A0001  set, verified\n    a.rate  19200 -> 9600\n"));
+    EXPECT_THAT(undone.out, HasSubstr("ttyACM2  TQ73A0002  failed (3): " + receipt +
+                                      ": has no line for the device with serial number TQ73A0002 (ttyACM2)\n"));
+    EXPECT_EQ(devices[0].settings(tq73sim::Port::A).rate, 9600);
 }
 
 TEST(ApplyAllWithoutATq73, EndsWithNoPort) {

@@ -8,9 +8,12 @@
 //   {path}           another way to name it (/dev/ttyACM0, \\.\COM19)
 //   {missing}        a port that does not exist
 //   {missing-error}  the system's description of its error code 2, with which opening that port fails
+//   {file}           a file that holds the case's `file` text
+//   {receipt}        a file that does not exist before the case
 
 #include "text/messages.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,12 @@ struct Tq73ctlCase {
     std::vector<std::string> err;
     // The commands the device receives, in order.
     std::vector<std::string> commands;
+    // The text of {file}.
+    std::string file{};
+    // A run before the case's own, which must end with status 0; the commands it sends come first.
+    std::vector<std::string> first{};
+
+    friend void PrintTo(const Tq73ctlCase& c, std::ostream* os) { *os << c.name; }
 };
 
 struct SystemNames {
@@ -31,13 +40,15 @@ struct SystemNames {
     std::string path;
     std::string missing;
     std::string missingError;
+    std::string file{};
+    std::string receipt{};
 };
 
 inline std::string Filled(std::string text, const SystemNames& names) {
-    const std::pair<std::string, const std::string*> fills[] = {{"{port}", &names.port},
-                                                                {"{path}", &names.path},
-                                                                {"{missing}", &names.missing},
-                                                                {"{missing-error}", &names.missingError}};
+    const std::pair<std::string, const std::string*> fills[] = {
+        {"{port}", &names.port},       {"{path}", &names.path},
+        {"{missing}", &names.missing}, {"{missing-error}", &names.missingError},
+        {"{file}", &names.file},       {"{receipt}", &names.receipt}};
     for (const auto& [placeholder, value] : fills) {
         for (std::size_t at = text.find(placeholder); at != std::string::npos;
              at = text.find(placeholder, at + value->size())) {
@@ -65,6 +76,11 @@ inline Strings Then(Strings commands, const Strings& more) {
     return commands;
 }
 
+// A configuration file of these port objects.
+inline std::string File(const std::string& ports) {
+    return R"({"format": "tq73ctl", "version": 1, )" + ports + "}";
+}
+
 } // namespace tq73ctl_cases
 
 inline const std::vector<Tq73ctlCase> kTq73ctlCases = [] {
@@ -87,9 +103,10 @@ inline const std::vector<Tq73ctlCase> kTq73ctlCases = [] {
          "Tq73ctl",
          {"set", "a.rate=38400", "b.parity=O", "a.xon=a"},
          0,
-         {std::string(msg::kSettingsApplied) + "\n", "port A  bps (0.00 %)"},
+         {"a.rate  9600 -> 38400\na.xon  11 -> a\nb.parity  E -> O\n", std::string(msg::kSettingsApplied) + "\n",
+          "port A  bps (0.00 %)", "verified: the device reports what was written\n"},
          {},
-         Then(kLoad, {"SBRTA,38400,8,N,1,N", "SBRTB,38400,7,O,2,H", "SXCHA,0A,13", "SXCHB,01,7F"})},
+         Then(kLoad, {"SBRTA,38400,8,N,1,N", "SBRTB,38400,7,O,2,H", "SXCHA,0A,13", "GBRTA", "GBRTB", "GXCHA"})},
         {"SetRateOutOfRangeSendsNothing",
          "Tq73ctl",
          {"set", "a.rate=100"},
@@ -102,7 +119,7 @@ inline const std::vector<Tq73ctlCase> kTq73ctlCases = [] {
         {"SetBadWordIsUsage", "Tq73ctl", {"set", "a.speed=1"}, 2, {}, {"a.speed=1"}, {}},
         {"SetFailsHalfWay",
          "Tq73ctlHalfWay",
-         {"set", "a.rate=19200"},
+         {"set", "--force", "a.rate=19200"},
          6,
          {},
          {"code: 8", "accepted SBRTA, SBRTB and no more"},
@@ -117,5 +134,94 @@ inline const std::vector<Tq73ctlCase> kTq73ctlCases = [] {
          {"tq73ctl: 指定のCOMポートに接続できませんでした。\ncode: 2\ntq73ctl: {missing-error}\n"},
          {}},
         {"NoCommand", "Tq73ctl", {"--trace"}, 2, {}, {"tq73ctl --help"}, {}},
+        // Settings are compared as values; only what differs is written, and what is written is read back.
+        {"DiffNothingToChange",
+         "Tq73ctl",
+         {"diff", "{file}"},
+         0,
+         {},
+         {},
+         kLoad,
+         File(R"("a": {"rate": " 009600", "xon": "11"}, "b": {"xoff": "7f", "flow": "H"})")},
+        {"DiffOneSetting",
+         "Tq73ctl",
+         {"diff", "{file}"},
+         1,
+         {"a.parity  N -> E\n"},
+         {},
+         kLoad,
+         File(R"("a": {"parity": "E", "stop": "1"})")},
+        {"DiffBothPorts",
+         "Tq73ctl",
+         {"diff", "-p", "{port}", "{file}"},
+         1,
+         {"a.rate  9600 -> 19200\na.xoff  13 -> 14\nb.data  7 -> 8\n"},
+         {},
+         kLoad,
+         File(R"("b": {"data": "8"}, "a": {"xoff": "14", "rate": 19200})")},
+        {"DiffPortBOnlyAsJson",
+         "Tq73ctl",
+         {"diff", "--json", "{file}"},
+         1,
+         {R"("port": "{port}")", R"("setting": "b.flow",)", R"("device": "H",)", R"("file": "N")"},
+         {},
+         kLoad,
+         File(R"("b": {"flow": "N"})")},
+        {"SetWritesOnlyTheCommandThatChanges",
+         "Tq73ctl",
+         {"set", "b.xoff=14"},
+         0,
+         {"b.xoff  7F -> 14\n", "verified"},
+         {},
+         Then(kLoad, {"SXCHB,01,14", "GXCHB"})},
+        {"ApplyWithNothingToChangeWritesNothing",
+         "Tq73ctl",
+         {"apply", "{file}"},
+         0,
+         {"nothing to change"},
+         {},
+         kLoad,
+         File(R"("a": {"rate": "9600"}, "b": {"parity": "E"})")},
+        {"ForceWritesAllFour",
+         "Tq73ctl",
+         {"set", "--force", "a.rate=9600"},
+         0,
+         {std::string(msg::kSettingsApplied) + "\n"},
+         {},
+         Then(kLoad, {"SBRTA,9600,8,N,1,N", "SBRTB,38400,7,E,2,H", "SXCHA,11,13", "SXCHB,01,7F", "GBRTA", "GBRTB",
+                      "GXCHA", "GXCHB"})},
+        {"ASettingTheDeviceDoesNotKeepFailsItsReadBack",
+         "Tq73ctlKeepsLineA",
+         {"set", "a.parity=E", "b.stop=1"},
+         9,
+         {},
+         {"tq73ctl: a.parity: wrote E, the device reports N\n"},
+         Then(kLoad, {"SBRTA,9600,8,E,1,N", "SBRTB,38400,7,E,1,H", "GBRTA", "GBRTB"})},
+        {"NoVerifyTakesTheDevicesWord",
+         "Tq73ctlKeepsLineA",
+         {"set", "--no-verify", "a.parity=E"},
+         0,
+         {"not read back (--no-verify)\n"},
+         {},
+         Then(kLoad, {"SBRTA,9600,8,E,1,N"})},
+        {"UndoPutsBackWhatTheReceiptFound",
+         "Tq73ctl",
+         {"apply", "--undo", "{receipt}"},
+         0,
+         {"a.rate  38400 -> 9600\n", "b.parity  O -> E\n", "verified"},
+         {},
+         Then(Then(kLoad, {"SBRTA,38400,8,N,1,N", "SBRTB,38400,7,O,2,H", "GBRTA", "GBRTB"}),
+              Then(kLoad, {"SBRTA,9600,8,N,1,N", "SBRTB,38400,7,E,2,H", "GBRTA", "GBRTB"})),
+         File(R"("a": {"rate": "38400"}, "b": {"parity": "O"})"),
+         {"apply", "--receipt", "{receipt}", "{file}"}},
+        {"UndoRefusesADeviceTheReceiptHasNoLineFor",
+         "Tq73ctl",
+         {"apply", "--undo", "{file}"},
+         3,
+         {},
+         {"has no line for the device"},
+         {},
+         R"({"time": "2026-12-01T09:00:00Z", "port": "elsewhere", "serial": "SOMEONE-ELSE", "before": {}})"
+         "\n"},
     };
 }();

@@ -70,12 +70,21 @@ const SystemNames kNames = {"ttyACM0", "/dev/ttyACM0", "ttyNoSuch9", "No such fi
 TEST_P(Commands, EndWithTheirStatusOutputAndWire) {
     const Tq73ctlCase& c = GetParam();
     Simulate(device, c.simulator);
-    const Outcome run = RunTq73ctl(Filled(c.args, kNames));
+    const TempFile file(c.file);
+    SystemNames names = kNames;
+    names.file = file.path();
+    names.receipt = file.path() + ".receipt";
+    if (!c.first.empty()) {
+        const Outcome first = RunTq73ctl(Filled(c.first, names));
+        ASSERT_EQ(first.status, 0) << first.err;
+    }
+    const Outcome run = RunTq73ctl(Filled(c.args, names));
+    std::remove(names.receipt.c_str());
     EXPECT_EQ(run.status, c.status) << run.err;
-    for (const std::string& text : Filled(c.out, kNames)) {
+    for (const std::string& text : Filled(c.out, names)) {
         EXPECT_THAT(run.out, HasSubstr(text));
     }
-    for (const std::string& text : Filled(c.err, kNames)) {
+    for (const std::string& text : Filled(c.err, names)) {
         EXPECT_THAT(run.err, HasSubstr(text));
     }
     EXPECT_EQ(CommandsReceived(device.transcript()), c.commands);

@@ -126,9 +126,21 @@ TEST_P(Commands, EndWithTheirStatusOutputAndWire) {
         ArrangeSimulator(port);
     }
     const ReceivedSince received(port);
-    const SystemNames names = {port, "\\\\.\\" + port, "COM99", SystemDescription(ERROR_FILE_NOT_FOUND)};
+    SystemNames names = {port, "\\\\.\\" + port, "COM99", SystemDescription(ERROR_FILE_NOT_FOUND)};
+    char folder[MAX_PATH + 1] = {};
+    ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
+    names.file = std::string(folder) + "tq73ctl-" + c.name + ".json";
+    names.receipt = names.file + ".receipt";
+    std::ofstream(names.file, std::ios::binary) << c.file;
+    std::remove(names.receipt.c_str());
+    if (!c.first.empty()) {
+        const Outcome first = RunTq73ctl(Filled(c.first, names));
+        ASSERT_EQ(first.status, 0) << first.err;
+    }
 
     const Outcome run = RunTq73ctl(Filled(c.args, names));
+    std::remove(names.file.c_str());
+    std::remove(names.receipt.c_str());
     EXPECT_EQ(run.status, c.status) << run.err;
     const std::string out = LinesOf(run.out);
     const std::string err = LinesOf(run.err);

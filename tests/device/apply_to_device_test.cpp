@@ -31,6 +31,19 @@ TEST_F(Apply, SendsTheFourCommandsInOrderAndGivesTheDevicesFigures) {
     EXPECT_TRUE(reporter.reports.empty());
 }
 
+TEST_F(Apply, SendsOnlyTheCommandsGivenInTheSameOrder) {
+    const ApplyCommands some = {{"", "SBRTB,300,7,E,2,H"}, {"SXCHA,01,02", ""}};
+    EXPECT_EQ(ApplyToDevice(link, some, applied), kResultOk);
+    EXPECT_EQ(Commands(), (Strings{"SBRTB,300,7,E,2,H", "SXCHA,01,02"}));
+    EXPECT_EQ(applied.accepted, 2);
+    EXPECT_EQ(applied.rateErrors, (std::array<std::string, 2>{"", "0.00"}));
+
+    device.ClearTranscript();
+    EXPECT_EQ(ApplyToDevice(link, {}, applied), kResultOk);
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(applied.accepted, 0);
+}
+
 struct ApplyFailure {
     const char* name;
     tq73sim::Faults faults;

@@ -14,6 +14,7 @@ set(TQ73_SIMULATORS
     "Tq73ctl:"
     "Tq73ctlHalfWay:--error SXCHA=08"
     "Tq73ctlOtherModel:--model TQ-74"
+    "Tq73ctlKeepsLineA:--ignore SBRTA"
     "Window:"
     "WindowLate:--late SBRTA=800 --error SXCHB=03"
     "ErrorOnGinf:--error GINF=01"

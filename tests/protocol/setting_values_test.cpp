@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +65,31 @@ TEST(SettingValues, LineFieldsAreThoseOfTheLineCommand) {
     for (const SettingField field : kSettingFields) {
         EXPECT_EQ(IsLineField(field), field != Xon && field != Xoff);
     }
+}
+
+// Each field where it travels: in the commands an apply sends and in the replies that report it. A field is
+// taken from its own place, never from its neighbour's or the other port's.
+TEST(SettingValues, EachFieldIsFoundInItsCommandAndItsReply) {
+    const ApplyCommands commands = {{"SBRTA, 9600,8,N,1,N", ""}, {"SXCHA,0A,13", "SXCHB,01,7F"}};
+    const std::pair<SettingField, const char*> sentOnA[] = {{Rate, " 9600"}, {Data, "8"}, {Parity, "N"}, {Stop, "1"},
+                                                            {Flow, "N"},     {Xon, "0A"}, {Xoff, "13"}};
+    for (const auto& [field, value] : sentOnA) {
+        EXPECT_EQ(SentValue(commands, DevicePort::A, field), value);
+    }
+    EXPECT_EQ(SentValue(commands, DevicePort::B, Rate), "") << "a command not sent carries nothing";
+    EXPECT_EQ(SentValue(commands, DevicePort::B, Xoff), "7F");
+
+    const LineSettings line = {"38400", "7", "E", "2", "H", "0.16"};
+    const FlowCharacters characters = {"01", "7F"};
+    const std::pair<SettingField, const char*> reported[] = {{Rate, "38400"}, {Data, "7"}, {Parity, "E"}, {Stop, "2"},
+                                                             {Flow, "H"},     {Xon, "01"}, {Xoff, "7F"}};
+    for (const auto& [field, value] : reported) {
+        EXPECT_EQ(ReportedValue(line, characters, field), value);
+    }
+    const PanelInput input = InputOf(line, characters);
+    EXPECT_EQ(input.rateText, "38400");
+    EXPECT_EQ((std::array{input.dataBits, input.parity, input.stopBits, input.flow}), (std::array{1, 2, 1, 1}));
+    EXPECT_EQ(InputOf({"9600", "8", "X", "1", "N", "0.00"}, characters).parity, -1) << "a code without a button";
 }
 
 } // namespace

@@ -1,8 +1,7 @@
-#include "cli/cli_reporter.h"
+#include "cli/connection.h"
 
 #include "cli/open_advice.h"
 #include "cli/output.h"
-#include "cli/system_message.h"
 #include "cli/tracing_serial_port.h"
 
 void CliReporter::Show(const Report& report) {

@@ -1,4 +1,4 @@
-#include "cli/port_name.h"
+#include "cli/options.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,0 +1,129 @@
+// What tq73ctl compares, how it ranks its statuses, and its receipts: pure parts, without a device.
+
+#include "cli/exit_status.h"
+#include "cli/receipt.h"
+#include "cli/write_settings.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace {
+
+using enum SettingField;
+using Status = ExitStatus;
+
+// Port A 9600,8,N,1,N with XON 11 and XOFF 13; port B 38400,7,E,2,H with 01 and 7F.
+DeviceState Loaded() {
+    return {"ttyACM0",
+            {"Firmware Version 1.23", "TQ73-0001", "TQ-73"},
+            {LineSettings{"9600", "8", "N", "1", "N", "0.00"}, LineSettings{"38400", "7", "E", "2", "H", "0.16"}},
+            {FlowCharacters{"11", "13"}, FlowCharacters{"01", "7F"}}};
+}
+
+TEST(Differences, AreValuesThatChangeInTheWindowsOrderPortAFirst) {
+    const std::vector<Setting> named = {{DevicePort::B, Parity, "O"},     {DevicePort::A, Xon, "11"},
+                                        {DevicePort::A, Rate, " 009600"}, {DevicePort::B, Xoff, "7f"},
+                                        {DevicePort::A, Stop, "2"},       {DevicePort::B, Rate, "19200"}};
+    const std::vector<Difference> expected = {
+        {DevicePort::A, Stop, "1", "2"}, {DevicePort::B, Rate, "38400", "19200"}, {DevicePort::B, Parity, "E", "O"}};
+    EXPECT_EQ(Differences(Loaded(), named), expected);
+    EXPECT_EQ(DifferenceLine(expected[1]), "b.rate  38400 -> 19200");
+    EXPECT_TRUE(Differences(Loaded(), {}).empty());
+}
+
+// A batch ends with what it leaves worst behind, whatever the order the devices came in.
+TEST(ExitStatuses, TheWorseIsChosenByWhatItLeavesBehind) {
+    const std::pair<Status, Status> worseFirst[] = {{Status::ExchangeFailed, Status::ReadBackDiffers},
+                                                    {Status::ReadBackDiffers, Status::ValueRefused},
+                                                    {Status::ValueRefused, Status::NotTq73},
+                                                    {Status::CannotOpen, Status::File},
+                                                    {Status::File, Status::TooFew},
+                                                    {Status::TooFew, Status::NoPort},
+                                                    {Status::NoPort, Status::Differs},
+                                                    {Status::Differs, Status::Ok}};
+    for (const auto& [worse, better] : worseFirst) {
+        EXPECT_EQ(Worse(worse, better), worse) << static_cast<int>(worse) << " over " << static_cast<int>(better);
+        EXPECT_EQ(Worse(better, worse), worse) << static_cast<int>(worse) << " over " << static_cast<int>(better);
+    }
+}
+
+TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
+    ReceiptEntry entry = {"ttyACM0", {"TQ73A0001", "/dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0001-if00"}};
+    entry.firmware = "Firmware Version 1.23";
+    entry.before = Loaded();
+    entry.after = Loaded();
+    entry.after->lines[0].parity = "E";
+    entry.written = {"SBRTA,9600,8,E,1,N"};
+    entry.verified = true;
+    const auto time = std::chrono::sys_days{std::chrono::year{2026} / 12 / 3} + std::chrono::hours{4} +
+                      std::chrono::minutes{5} + std::chrono::seconds{6} + std::chrono::milliseconds{700};
+    const std::string text = ReceiptLine(entry, time);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << "one line";
+    const nlohmann::json line = nlohmann::json::parse(text);
+    EXPECT_EQ(line.at("time"), "2026-12-03T04:05:06Z");
+    EXPECT_EQ(line.at("serial"), "TQ73A0001");
+    EXPECT_EQ(line.at("link"), "/dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0001-if00");
+    EXPECT_EQ(line.at("before").at("a").at("parity"), "N");
+    EXPECT_EQ(line.at("after").at("a").at("parity"), "E");
+    EXPECT_EQ(line.at("written"), nlohmann::json::parse(R"(["SBRTA,9600,8,E,1,N"])"));
+    EXPECT_EQ(line.at("verified"), true);
+    EXPECT_EQ(line.at("status"), 0);
+
+    ReceiptEntry failed = {"ttyACM1", {}};
+    failed.status = Status::ExchangeFailed;
+    failed.message = "受信できませんでした。";
+    const nlohmann::json unknown = nlohmann::json::parse(ReceiptLine(failed, time));
+    EXPECT_TRUE(unknown.at("before").is_null());
+    EXPECT_TRUE(unknown.at("after").is_null());
+    EXPECT_EQ(unknown.at("status"), 6);
+}
+
+// The latest line with a `before` for the device: by serial number, by port for a device without one.
+TEST(Receipts, UndoTakesTheLatestBeforeOfTheDevice) {
+    const auto Line = [](const char* port, const char* serial, const char* rate) {
+        ReceiptEntry entry = {port, {serial, ""}};
+        if (rate != nullptr) {
+            entry.before = Loaded();
+            entry.before->lines[0].rate = rate;
+        }
+        return ReceiptLine(entry, std::chrono::system_clock::now()) + "\n";
+    };
+    const std::string receipt = Line("ttyACM0", "SN1", "1200") + Line("ttyACM1", "SN2", "2400") + "\n" +
+                                Line("ttyACM5", "SN1", "4800") + Line("ttyACM0", "", "300") +
+                                Line("ttyACM5", "SN1", nullptr);
+    struct UndoCase {
+        const char* serial;
+        const char* port;
+        const char* rate; // none: refused
+    };
+    for (const UndoCase& c :
+         {UndoCase{"SN1", "ttyACM0", "4800"}, UndoCase{"SN2", "ttyACM9", "2400"}, UndoCase{"", "ttyACM0", "300"},
+          UndoCase{"SN3", "ttyACM0", nullptr}, UndoCase{"", "ttyACM5", nullptr}}) {
+        SCOPED_TRACE(std::string(c.serial) + " on " + c.port);
+        std::string error;
+        const std::optional<std::vector<Setting>> settings = UndoSettings(receipt, c.serial, c.port, error);
+        if (c.rate == nullptr) {
+            EXPECT_FALSE(settings);
+            EXPECT_NE(error.find("has no line for the device"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.port), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(settings) << error;
+        EXPECT_NE(std::ranges::find(*settings, Setting{DevicePort::A, Rate, c.rate}), settings->end());
+    }
+}
+
+TEST(Receipts, ALineThatIsNoReceiptLineIsRefusedWithItsNumber) {
+    for (const char* receipt : {"{}\n", "\nnot json\n", "[1]\n", R"({"before": {"format": "other"}, "serial": "S"})"}) {
+        std::string error;
+        EXPECT_FALSE(UndoSettings(receipt, "S", "ttyACM0", error)) << receipt;
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    UndoSettings("\n\nnot json", "S", "ttyACM0", error);
+    EXPECT_EQ(error, "line 3 is no receipt line");
+}
+
+} // namespace
