@@ -1,5 +1,6 @@
 #include "cli/output_win.h"
 #include "cli/output.h"
+#include "wintext/wide_text.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -7,21 +8,6 @@
 #include <io.h>
 
 namespace {
-
-// Bytes that are no UTF-8 (a device's text need not be) become U+FFFD rather than cutting the text short.
-std::wstring Utf16(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int bytes = static_cast<int>(text.size());
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, nullptr, 0);
-    if (size <= 0) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), bytes, wide.data(), size);
-    return wide;
-}
 
 // A pipe may take fewer bytes than offered; what is left goes after it.
 void WriteBytes(HANDLE handle, std::string_view bytes) {
@@ -47,17 +33,7 @@ void WriteToConsole(HANDLE handle, std::wstring_view text) {
 } // namespace
 
 std::string Utf8(std::wstring_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int wide = static_cast<int>(text.size());
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) {
-        return {};
-    }
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), wide, utf8.data(), size, nullptr, nullptr);
-    return utf8;
+    return Narrow(text);
 }
 
 std::string WithCrLf(std::string_view text) {
@@ -82,7 +58,7 @@ void WriteText(std::FILE* stream, std::string_view text) {
     const std::string lines = WithCrLf(text);
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
-        WriteToConsole(handle, Utf16(lines));
+        WriteToConsole(handle, Widen(lines));
     } else {
         WriteBytes(handle, lines);
     }

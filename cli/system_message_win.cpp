@@ -1,6 +1,6 @@
 #include "cli/output.h"
 
-#include "cli/output_win.h"
+#include "wintext/wide_text.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -16,7 +16,7 @@ std::string SystemMessage(int code) {
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
         text.remove_suffix(1);
     }
-    std::string message = Utf8(text);
+    std::string message = Narrow(text);
     LocalFree(buffer);
     return message;
 }

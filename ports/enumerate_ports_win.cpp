@@ -1,6 +1,7 @@
 #include "ports/enumerate_ports.h"
 
 #include "ports/add_port.h"
+#include "wintext/wide_text.h"
 
 // Without the printing interface, whose AddPort macro would stand in for ours.
 #define WIN32_LEAN_AND_MEAN
@@ -11,28 +12,15 @@
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-// UTF-8, so that the "(COM" and ")" of a name are found whatever the ANSI code page: read as code page 932,
-// the UTF-8 of "ト(COM3)" would take the "(" into a double-byte character.
-std::string Utf8(const wchar_t* text, std::size_t length) {
-    if (length == 0) {
-        return {};
-    }
-    const int wide = static_cast<int>(length);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) {
-        return {};
-    }
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, wide, utf8.data(), size, nullptr, nullptr);
-    return utf8;
-}
-
-// A text property of the device, up to its first NUL; none when the device has no such text. The buffer is
-// sized by asking and freed on return.
+// A text property of the device, up to its first NUL, in UTF-8; none when the device has no such text. The
+// buffer is sized by asking and freed on return. UTF-8, so that the "(COM" and ")" of a name are found whatever
+// the ANSI code page: read as code page 932, the UTF-8 of "ト(COM3)" would take the "(" into a double-byte
+// character.
 std::optional<std::string> TextProperty(HDEVINFO list, SP_DEVINFO_DATA& device, DWORD property) {
     DWORD size = 0;
     SetupDiGetDeviceRegistryPropertyW(list, &device, property, nullptr, nullptr, 0, &size);
@@ -47,7 +35,7 @@ std::optional<std::string> TextProperty(HDEVINFO list, SP_DEVINFO_DATA& device, 
         (type != REG_SZ && type != REG_EXPAND_SZ)) {
         return std::nullopt;
     }
-    return Utf8(buffer.data(), wcsnlen(buffer.data(), size / sizeof(wchar_t)));
+    return Narrow(std::wstring_view(buffer.data(), wcsnlen(buffer.data(), size / sizeof(wchar_t))));
 }
 
 } // namespace

@@ -3,10 +3,11 @@
 #include "app/control_ids.h"
 #include "app/win32/dialog_font.h"
 #include "app/win32/program_files.h"
-#include "app/win32/wide_text.h"
 #include "app/win32/widen_texts.h"
+#include "app/win32/window_text.h"
 #include "app/window_template.h"
 #include "app/window_texts.h"
+#include "wintext/wide_text.h"
 
 #include <dbt.h>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "app/win32/widen_texts.h"
 
 #include "app/free_space.h"
-#include "app/win32/wide_text.h"
+#include "app/win32/window_text.h"
 
 #include <string>
 #include <vector>

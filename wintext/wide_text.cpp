@@ -1,14 +1,35 @@
-#include "app/win32/wide_text.h"
+#include "wintext/wide_text.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <climits>
+
+namespace {
+
+// The system counts in int; a longer text would turn negative, which it reads as "up to the first NUL".
+bool FitsInt(std::size_t length) {
+    return length <= static_cast<std::size_t>(INT_MAX);
+}
+
+} // namespace
 
 std::wstring Widen(std::string_view text, unsigned codePage) {
-    if (text.empty()) {
+    if (text.empty() || !FitsInt(text.size())) {
         return {};
     }
     const int size = static_cast<int>(text.size());
     const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    if (length <= 0) {
+        return {};
+    }
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
     return wide;
+}
+
+std::wstring Widen(std::string_view utf8) {
+    return Widen(utf8, CP_UTF8);
 }
 
 // The flags depend on the code page CP_ACP stands for: Windows 10 and 11 can make it UTF-8, for which
@@ -21,21 +42,22 @@ Narrowing NarrowingFor(unsigned codePage, unsigned acp) {
 }
 
 std::string Narrow(std::wstring_view text, unsigned codePage) {
-    if (text.empty()) {
+    if (text.empty() || !FitsInt(text.size())) {
         return {};
     }
     const Narrowing narrowing = NarrowingFor(codePage, GetACP());
     const int size = static_cast<int>(text.size());
     const int length =
         WideCharToMultiByte(narrowing.codePage, narrowing.flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) {
+        return {};
+    }
     std::string narrow(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(narrowing.codePage, narrowing.flags, text.data(), size, narrow.data(), length, nullptr,
                         nullptr);
     return narrow;
 }
 
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+std::string Narrow(std::wstring_view utf16) {
+    return Narrow(utf16, CP_UTF8);
 }
