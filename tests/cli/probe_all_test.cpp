@@ -78,13 +78,17 @@ protected:
     }
 
     Strings Received(std::size_t unit) const { return CommandsReceived(devices[unit].transcript()); }
-    // Unplugs the unit as soon as it has received the first write of kConfiguration, while it answers.
-    void UnplugOnceWriting(std::size_t unit) {
+    // Waits until the unit has received the first write of kConfiguration, while it answers.
+    void AwaitFirstWrite(std::size_t unit) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::ranges::count(Received(unit), "SBRTA,38400,8,N,1,N") == 0 &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+    }
+    // Unplugs the unit as soon as it has received that write.
+    void UnplugOnceWriting(std::size_t unit) {
+        AwaitFirstWrite(unit);
         testbed.Unplug(Description(unit + 1, kUnits[unit]));
     }
     bool IsSet(std::size_t unit) const {
@@ -466,6 +470,34 @@ TEST_F(Watch, AReplugOfADeviceDoneIsLeftAloneUnlessAgain) {
         EXPECT_THAT(program.Output(), HasSubstr("watch ended: "));
         testbed.Unplug(plugged[replugged]->description);
     }
+}
+
+// A port just plugged in may be asked by another program at the same moment: a first exchange that fails there
+// is tried once more a second later.
+TEST_F(Watch, AFirstExchangeThatFailsOnANewPortIsTriedAgain) {
+    const TempFile file(kConfiguration);
+    ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "4", file.path()});
+    ReadUntil(program, "3 done:");
+    const std::size_t late = PlugTq73("TQ73B0001", {.late = {{"GINF", std::chrono::milliseconds(700)}}});
+    EXPECT_THAT(ReadUntil(program, "TQ73B0001"), HasSubstr("TQ73B0001  ttyACM6  set, verified"));
+    EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0) << program.ErrorOutput();
+    EXPECT_EQ(std::ranges::count(PluggedReceived(late), "GINF"), 2);
+}
+
+// A stop signal while a device is being written lets that device finish; the run then ends with its summary
+// and status, and the port is free again.
+TEST_F(Watch, AStopSignalMidDeviceFinishesItFirst) {
+    devices[2].SetFaults({.byteDelay = std::chrono::milliseconds(20)});
+    const TempFile file(kConfiguration);
+    ChildProgram program(TQ73CTL_PATH, {"watch", file.path()});
+    AwaitFirstWrite(2);
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 0) << program.ErrorOutput();
+    const std::string out = program.Output();
+    EXPECT_THAT(out, HasSubstr("TQ73A0003  ttyACM3  set, verified"));
+    EXPECT_THAT(out, HasSubstr("watch ended: 3 set, 0 already matched, 0 failed\n"));
+    EXPECT_TRUE(IsSet(2));
+    EXPECT_EQ(RunTq73ctl({"get", "-p", "ttyACM3"}).status, 0);
 }
 
 // A device that acknowledges a setting it does not keep fails its read-back, one unplugged in the middle of its
