@@ -5,6 +5,3 @@
 
 // The text with each LF turned into CR LF: the line ends of Windows text, in a console, a pipe or a file.
 std::string WithCrLf(std::string_view text);
-
-// UTF-8 from UTF-16, as the system's wide texts are; empty when the system cannot convert it.
-std::string Utf8(std::wstring_view text);

@@ -1,5 +1,6 @@
 // The enumeration under Wine, which lists every device present in its registry: each test writes the devices it
 // needs there and removes them again. The tests hold one lock, so that none sees another's devices.
+#include "ports/device_names.h"
 #include "ports/enumerate_ports.h"
 #include "tests/ports/registered_devices_win.h"
 
@@ -115,7 +116,7 @@ TEST(EnumeratePorts, SaysWhetherAPortWasFound) {
     ports.Add({{L"USB Serial Device", L"TQ-73 USB Serial Device (COM5)"}});
     RegisteredDevices last(L"VID_7173&PID_0076", L"ZZTQ73");
     last.Add({{nullptr, L"Unnamed"}});
-    ASSERT_EQ(LastDeviceListed(), L"ZZTQ73\\VID_7173&PID_0076\\0000");
+    ASSERT_EQ(LastDeviceListed(), L"ZZTQ73\\VID_7173&PID_0076\\5&2A1B3C4D&0&0000");
     PortTable table;
     EXPECT_TRUE(EnumeratePorts(table));
     EXPECT_EQ(table.Count(), 1u);
@@ -126,6 +127,18 @@ TEST(EnumeratePorts, WithoutAPortSaysNone) {
     devices.Add({{L"Disk drive", L"Generic Disk"}});
     PortTable table;
     EXPECT_FALSE(EnumeratePorts(table));
+}
+
+// The serial number of the device behind a COM port is the last part of its instance id, where the device
+// reported one; the COM name is the name that lasts.
+TEST(DeviceNames, TakeTheSerialNumberOutOfTheInstanceId) {
+    RegisteredDevices devices(L"VID_7173&PID_0073");
+    devices.Add({{L"USB Serial Device", L"TQ-73 USB Serial Device (COM41)", L"TQ73A0041"},
+                 {L"USB Serial Device", L"USB Serial Device (COM42)"}});
+    EXPECT_EQ(DeviceNamesOf("COM41").serialNumber, "TQ73A0041");
+    EXPECT_EQ(DeviceNamesOf("COM41").lastingPort, "COM41");
+    EXPECT_EQ(DeviceNamesOf("COM42").serialNumber, "");
+    EXPECT_EQ(DeviceNamesOf("COM43").serialNumber, "");
 }
 
 } // namespace

@@ -28,8 +28,11 @@ RegisteredDevices::~RegisteredDevices() {
 }
 
 HKEY RegisteredDevices::AddOne(const Device& device) {
-    wchar_t instance[8];
-    swprintf(instance, 8, L"%04zu", m_count++);
+    wchar_t instance[64];
+    swprintf(instance, 64, L"5&2A1B3C4D&0&%04zu", m_count++);
+    if (device.serialNumber != nullptr) {
+        swprintf(instance, 64, L"%ls", device.serialNumber);
+    }
     HKEY key = nullptr;
     const std::wstring path = m_id + L"\\" + instance;
     EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),

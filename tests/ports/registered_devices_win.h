@@ -13,10 +13,13 @@
 struct Device {
     const wchar_t* description; // none when null
     const wchar_t* friendlyName;
+    // The serial number the device reports, which Windows makes the last part of its instance id; without one
+    // Windows makes up a part that holds '&'.
+    const wchar_t* serialNumber = nullptr;
 };
 
 // Devices of one device id under an enumerator, in the registry while the object lives. Their instances are
-// numbered in order, which is the order they are listed in.
+// numbered in order, which is the order they are listed in, unless they have serial numbers.
 class RegisteredDevices {
 public:
     explicit RegisteredDevices(std::wstring id, std::wstring enumerator = L"USB");
