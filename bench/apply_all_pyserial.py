@@ -74,7 +74,7 @@ def main():
         sys.exit("usage: apply_all_pyserial.py FILE")
     with open(sys.argv[1], encoding="utf-8") as file:
         wanted = json.load(file)
-    counts = {"set": 0, "already matched": 0, "failed": 0, "no answer": 0}
+    counts = {"set": 0, "already matched": 0, "failed": 0, "no answer": 0, "skipped": 0}
     for info in sorted(list_ports.comports(), key=lambda p: p.device):
         if info.vid is None:  # not a USB port
             continue
@@ -83,7 +83,7 @@ def main():
             reply = port.read_until(b"\r")
             if not reply.startswith(b"OKTQ-73,"):
                 result = "no answer" if not reply else f"skipped: {reply!r}"
-                counts["no answer"] += not reply
+                counts[result.split(":")[0]] += 1
             else:
                 try:
                     result = apply(port, wanted)
