@@ -5,6 +5,7 @@ Started by bench/run once everything is built and installed. Contenders are run 
 medians over the repeats, and every ratio is the median of the ratios taken within each repeat.
 """
 import argparse
+import contextlib
 import datetime
 import os
 import platform
@@ -23,6 +24,15 @@ TESTBED_SIZES = (8, 64, 256)
 SETTLE_MS = 500
 GET_STARTS = 30
 GET_HARDWARE = "TQ73-000123"  # bench-responder's, which both get contenders must print
+BATCH_SIZES = (1, 8, 32)
+BATCH_SILENT = 4
+# Changes both ports' line settings and flow characters, so that every contender sends all four writes and
+# reads each back.
+BATCH_FILE = ('{"format": "tq73ctl", "version": 1, "a": {"rate": "115200", "xon": "01", "xoff": "02"}, '
+              '"b": {"rate": "19200", "parity": "E", "xon": "01", "xoff": "02"}}')
+# What each TQ-73 at its defaults must receive from every contender, in this order.
+BATCH_COMMANDS = ["GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB", "SBRTA,115200,8,N,1,N", "SBRTB,19200,8,E,1,N",
+                  "SXCHA,01,02", "SXCHB,01,02", "GBRTA", "GBRTB", "GXCHA", "GXCHB"]
 
 
 def log(text):
@@ -86,6 +96,53 @@ class Testbed:
     def __exit__(self, *_):
         self.process.stdin.close()
         self.process.wait()
+
+
+class BatchDevices:
+    """A umockdev testbed with simulated TQ-73s and silent USB adapters (bench-batch-devices), for as long as
+    the with-block lasts."""
+
+    def __init__(self, build, tq73s, silent):
+        self.tq73s = tq73s
+        self.silent = silent
+        self.process = subprocess.Popen([f"{build}/bench/bench-batch-devices", str(tq73s), str(silent)],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.directory = self.process.stdout.readline().strip()
+        if not self.directory:
+            raise RuntimeError("bench-batch-devices made no testbed")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.process.stdin.close()
+        self.process.wait()
+
+    def ask(self, command, last):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        lines = []
+        while not lines or lines[-1] != last:
+            line = self.process.stdout.readline()
+            if not line:
+                raise RuntimeError(f"bench-batch-devices ended on {command}")
+            lines.append(line.strip())
+        return lines[:-1]
+
+    def reset(self):
+        self.ask("reset", "ready")
+
+    def check(self, argv, output):
+        """Stops the benchmark unless every TQ-73 received BATCH_COMMANDS, every adapter GINF alone, and the
+        program counted them so."""
+        wanted = f"{self.tq73s} set, 0 already matched, 0 failed, {self.silent} no answer"
+        if wanted not in output:
+            raise RuntimeError(f"{' '.join(argv)} did not print {wanted!r}:\n{output}")
+        for line in self.ask("report", "end"):
+            node, *received = line.split(" ")
+            expected = BATCH_COMMANDS if node.startswith("ttyACM") else ["GINF"]
+            if received != expected:
+                raise RuntimeError(f"{' '.join(argv)}: {node} received {received}, not {expected}")
 
 
 def console_node():
@@ -271,6 +328,47 @@ def measure_get(build, runs):
     return contenders, times
 
 
+def batch_contenders(build, sequential, file):
+    """Each contender: key, label (the table's heading), command."""
+    return [
+        ("ours", "ours: tq73ctl apply --all", [f"{build}/tq73ctl", "apply", "--all", file]),
+        ("before", "tq73ctl before 4f2d92f", [f"{sequential}/tq73ctl", "apply", "--all", file]),
+        ("pyserial", "pyserial loop", [PYTHON, f"{ROOT}/bench/apply_all_pyserial.py", file]),
+    ]
+
+
+def batch_run(devices, argv):
+    """Seconds from start to exit of one apply --all on devices that start at their defaults, checked."""
+    devices.reset()
+    env = dict(os.environ, UMOCKDEV_DIR=devices.directory)
+    start = time.perf_counter()
+    done = subprocess.run([f"{ROOT}/testbed/umockdev-run", *argv], capture_output=True, text=True, env=env,
+                          check=False)
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0:
+        raise RuntimeError(f"{' '.join(argv)} exited with status {done.returncode}:\n{done.stdout}{done.stderr}")
+    devices.check(argv, done.stdout)
+    return elapsed
+
+
+def measure_batch(build, sequential, runs):
+    with tempfile.NamedTemporaryFile("w", suffix=".json") as file, contextlib.ExitStack() as stack:
+        file.write(BATCH_FILE)
+        file.flush()
+        contenders = batch_contenders(build, sequential, file.name)
+        testbeds = {size: stack.enter_context(BatchDevices(build, size, BATCH_SILENT)) for size in BATCH_SIZES}
+        for _, _, argv in contenders:  # warm-up: the page cache, and a failure shows at once
+            batch_run(testbeds[min(BATCH_SIZES)], argv)
+        # Every size in every repeat, so that the ratio of sizes, too, is taken between runs close in time.
+        times = {(key, size): [] for key, _, _ in contenders for size in BATCH_SIZES}
+        for repeat in range(runs):
+            log(f"apply --all: repeat {repeat + 1}/{runs}")
+            for size in BATCH_SIZES:
+                for key, _, argv in in_turn(contenders, repeat):
+                    times[key, size].append(batch_run(testbeds[size], argv))
+    return contenders, times
+
+
 def verdict(met):
     return "met" if met else "**missed**"
 
@@ -352,6 +450,29 @@ def get_section(contenders, times, runs):
     return lines
 
 
+def batch_section(contenders, times, runs):
+    small, large = min(BATCH_SIZES), max(BATCH_SIZES)
+    peers = [(key, label) for key, label, _ in contenders if key != "ours"]
+    lines = [f"### 5. `tq73ctl apply --all` on simulated TQ-73s at 1 ms a byte, with {BATCH_SILENT} silent USB "
+             f"ports: seconds per run, medians of {runs} runs",
+             "",
+             "| TQ-73s | " + " | ".join(label for _, label, _ in contenders) + " | " +
+             " | ".join(f"{label} / ours (pair median)" for _, label in peers) + " |",
+             "|---:|" + "---:|" * (len(contenders) + len(peers))]
+    for size in BATCH_SIZES:
+        lines.append(f"| {size} | " +
+                     " | ".join(f"{statistics.median(times[key, size]):.2f}" for key, _, _ in contenders) + " | " +
+                     " | ".join(f"{median_ratio(times[key, size], times['ours', size]):.2f}" for key, _ in peers) +
+                     " |")
+    growth = {key: median_ratio(times[key, large], times[key, small]) for key, _, _ in contenders}
+    lines += ["",
+              f"- ours at {large} TQ-73s against {small}, the {BATCH_SILENT} silent ports in both: "
+              f"{growth['ours']:.2f} x, {verdict(growth['ours'] <= 2)} (at most 2 x)",
+              "- the same for the contenders that go one port after another: " +
+              ", ".join(f"{label} {growth[key]:.2f} x" for key, label in peers)]
+    return lines
+
+
 def cpu_model():
     with open("/proc/cpuinfo", encoding="utf-8") as cpuinfo:
         for line in cpuinfo:
@@ -366,9 +487,13 @@ def main():
     parser.add_argument("--runs", type=int, default=7, help="repeats of the enumeration and start-up measurements")
     parser.add_argument("--load-runs", type=int, default=15,
                         help="repeats of the load measurement, whose runs are short and noisiest")
+    parser.add_argument("--batch-runs", type=int, default=3,
+                        help="repeats of the apply --all measurement, whose sequential contenders take seconds")
+    parser.add_argument("--sequential", required=True,
+                        help="the folder with tq73ctl as it was before it asked ports at once")
     parser.add_argument("--command", required=True, help="the command line to write into the results")
     parser.add_argument("--output", default=f"{ROOT}/bench/RESULTS.md")
-    parser.add_argument("--only", choices=("load", "enum", "startup", "get"),
+    parser.add_argument("--only", choices=("load", "enum", "startup", "get", "batch"),
                         help="measure this figure alone and print it, leaving the results file as it is")
     args = parser.parse_args()
 
@@ -377,6 +502,8 @@ def main():
         "enum": lambda: enum_section(measure_enum(args.build, args.runs), args.runs),
         "startup": lambda: startup_section(*measure_startup(args.build, args.runs), args.runs),
         "get": lambda: get_section(*measure_get(args.build, args.runs), args.runs),
+        "batch": lambda: batch_section(*measure_batch(args.build, args.sequential, args.batch_runs),
+                                       args.batch_runs),
     }
     load_before = os.getloadavg()[0]
     sections = [measure() for name, measure in measures.items() if args.only in (None, name)]

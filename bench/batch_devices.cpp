@@ -1,0 +1,201 @@
+// bench-batch-devices TQ73S SILENT: a umockdev testbed with TQ73S simulated TQ-73s on USB ports of their own
+// (ttyACM0 ...), each pausing 1 ms before every byte of a reply as a device at its line's pace does, and SILENT
+// USB serial adapters with nothing behind them (ttyUSB0 ...) on a second bus, so that they come after the TQ-73s
+// in port order. Prints the UMOCKDEV_DIR under which a program started through testbed/umockdev-run sees these
+// ports, then takes one command a line from stdin until it closes:
+//   reset   every device as new: settings at their defaults, nothing received; answers "ready"
+//   report  a line per port, "NODE COMMAND ...", the commands it received since the reset in order, then "end"
+#include "sim/device.h"
+#include "sim/server.h"
+#include "testbed/testbed.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::chrono::milliseconds kByteDelay{1};
+
+// A TQ-73 on USB port 1-@P, as the kernel and udev show a CDC-ACM device, with the attributes and links that a
+// program reading sysfs itself looks for; @N is its tty's number, @S its serial number.
+constexpr std::string_view kTq73 = R"(P: /devices/pci0000:00/0000:00:14.0/usb1/1-@P/1-@P:1.0/tty/ttyACM@N
+N: ttyACM@N
+E: DEVNAME=/dev/ttyACM@N
+E: SUBSYSTEM=tty
+E: ID_BUS=usb
+E: ID_VENDOR=Tokyo
+E: ID_VENDOR_ID=7173
+E: ID_MODEL=TQ-73
+E: ID_MODEL_ID=0073
+E: ID_SERIAL_SHORT=@S
+E: ID_USB_DRIVER=cdc_acm
+E: DEVLINKS=/dev/serial/by-id/usb-Tokyo_TQ-73_@S-if00
+A: dev=166:@N
+L: device=../../../1-@P:1.0
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-@P/1-@P:1.0
+E: DEVTYPE=usb_interface
+E: DRIVER=cdc_acm
+E: SUBSYSTEM=usb
+A: bInterfaceNumber=00
+L: driver=../../../../../../bus/usb/drivers/cdc_acm
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-@P
+E: DEVTYPE=usb_device
+E: DRIVER=usb
+E: SUBSYSTEM=usb
+A: idVendor=7173
+A: idProduct=0073
+A: manufacturer=Tokyo
+A: product=TQ-73
+A: serial=@S
+A: bNumInterfaces=1
+L: driver=../../../../../bus/usb/drivers/usb
+)";
+
+// An FTDI adapter on USB port 2-@P, whose model names no TQ-73.
+constexpr std::string_view kAdapter = R"(P: /devices/pci0000:00/0000:00:14.0/usb2/2-@P/2-@P:1.0/ttyUSB@N/tty/ttyUSB@N
+N: ttyUSB@N
+E: DEVNAME=/dev/ttyUSB@N
+E: SUBSYSTEM=tty
+E: ID_BUS=usb
+E: ID_VENDOR_ID=0403
+E: ID_MODEL_ID=6001
+E: ID_MODEL=FT232R_USB_UART
+E: ID_MODEL_FROM_DATABASE=FT232 Serial (UART) IC
+E: ID_USB_DRIVER=ftdi_sio
+A: dev=188:@N
+L: device=../../../ttyUSB@N
+
+P: /devices/pci0000:00/0000:00:14.0/usb2/2-@P/2-@P:1.0/ttyUSB@N
+E: DRIVER=ftdi_sio
+E: SUBSYSTEM=usb-serial
+L: driver=../../../../../../../bus/usb-serial/drivers/ftdi_sio
+
+P: /devices/pci0000:00/0000:00:14.0/usb2/2-@P/2-@P:1.0
+E: DEVTYPE=usb_interface
+E: DRIVER=ftdi_sio
+E: SUBSYSTEM=usb
+A: bInterfaceNumber=00
+L: driver=../../../../../../bus/usb/drivers/ftdi_sio
+
+P: /devices/pci0000:00/0000:00:14.0/usb2/2-@P
+E: DEVTYPE=usb_device
+E: DRIVER=usb
+E: SUBSYSTEM=usb
+A: idVendor=0403
+A: idProduct=6001
+A: product=FT232R USB UART
+A: bNumInterfaces=1
+L: driver=../../../../../bus/usb/drivers/usb
+)";
+
+// The description of the device at `index` on its bus: @N the index, @P the USB port (index + 1), @S `serial`.
+std::string Description(std::string_view pattern, int index, const std::string& serial = "") {
+    std::string description;
+    for (std::size_t at = 0; at < pattern.size();) {
+        const std::size_t mark = std::min(pattern.find('@', at), pattern.size());
+        description.append(pattern.substr(at, mark - at));
+        if (mark == pattern.size()) {
+            break;
+        }
+        const char key = pattern[mark + 1];
+        description += key == 'S' ? serial : std::to_string(key == 'P' ? index + 1 : index);
+        at = mark + 2;
+    }
+    return description;
+}
+
+// A port and what serves it. The device is made anew on each reset, so it needs a server of its own each time.
+struct Unit {
+    std::string node;
+    tq73sim::Identity identity;
+    tq73sim::Faults faults;
+    int master = -1;
+    std::unique_ptr<tq73sim::Device> device;
+    std::optional<tq73sim::Server> server;
+
+    void Reset() {
+        server.reset();
+        device = std::make_unique<tq73sim::Device>(identity);
+        device->SetFaults(faults);
+        server.emplace(*device, master);
+    }
+};
+
+void Report(const std::vector<Unit>& units) {
+    for (const Unit& unit : units) {
+        std::string line = unit.node;
+        for (const tq73sim::WireLine& wire : unit.device->transcript()) {
+            if (wire.direction == tq73sim::WireLine::Direction::Received) {
+                line += " " + wire.bytes;
+            }
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    std::printf("end\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int tq73s = argc == 3 ? std::atoi(argv[1]) : 0;
+    const int silent = argc == 3 ? std::atoi(argv[2]) : -1;
+    if (tq73s < 1 || silent < 0) {
+        std::fprintf(stderr, "usage: bench-batch-devices TQ73S SILENT\n");
+        return 2;
+    }
+    Testbed testbed;
+    std::vector<Unit> units(static_cast<std::size_t>(tq73s + silent));
+    for (int i = 0; i < tq73s + silent; ++i) {
+        Unit& unit = units[static_cast<std::size_t>(i)];
+        std::string description;
+        if (i < tq73s) {
+            char serial[16];
+            std::snprintf(serial, sizeof serial, "TQ73A%04d", i + 1);
+            unit.node = "ttyACM" + std::to_string(i);
+            unit.identity.hardwareId = "TQ73-" + std::string(serial + 5);
+            unit.faults.byteDelay = kByteDelay;
+            description = Description(kTq73, i, serial);
+        } else {
+            unit.node = "ttyUSB" + std::to_string(i - tq73s);
+            unit.faults.silent = true;
+            description = Description(kAdapter, i - tq73s);
+        }
+        if (!testbed.Add(description)) {
+            return 1;
+        }
+        unit.master = testbed.MasterFd(unit.node);
+        unit.Reset();
+    }
+    const char* directory = std::getenv("UMOCKDEV_DIR");
+    if (directory == nullptr) {
+        std::fprintf(stderr, "bench-batch-devices: umockdev set no UMOCKDEV_DIR\n");
+        return 1;
+    }
+    std::printf("%s\n", directory);
+    std::fflush(stdout);
+    for (std::string command; std::getline(std::cin, command);) {
+        if (command == "reset") {
+            for (Unit& unit : units) {
+                unit.Reset();
+            }
+            std::printf("ready\n");
+        } else if (command == "report") {
+            Report(units);
+        } else {
+            std::fprintf(stderr, "bench-batch-devices: unknown command \"%s\"\n", command.c_str());
+            return 2;
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
