@@ -172,13 +172,5 @@ void CTQ73setDlg::Show(const Report& report) {
     if (m_bEnding) {
         return;
     }
-    if (m_reporter != nullptr) {
-        m_reporter->Show(report);
-    } else {
-        m_host.MessageBox(report.text);
-    }
-}
-
-void CTQ73setDlg::SetReporter(Reporter& reporter) {
-    m_reporter = &reporter;
+    m_host.MessageBox(report.text);
 }

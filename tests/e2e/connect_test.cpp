@@ -3,6 +3,7 @@
 
 #include "app/window_texts.h"
 #include "link/device_link.h"
+#include "tests/support/recording_reporter.h"
 #include "text/messages.h"
 
 #include <QLineEdit>
@@ -45,7 +46,7 @@ TEST_F(Connect, LoadsBothPortsAndShowsTheConnectedState) {
     OpenWindow();
     ConnectButton()->click();
 
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Commands(), kLoad);
     EXPECT_EQ(FirmwareText()->text(), "Firmware Version 1.23");
     EXPECT_EQ(ConnectButton()->text(), msg::kCaptionDisconnect);
@@ -103,7 +104,7 @@ TEST_P(FailedLoad, IsReportedOnceAndEndsDisconnectedWithThePortClosed) {
     OpenWindow();
     ConnectButton()->click();
 
-    EXPECT_EQ(messages.messages, Strings{c.message});
+    EXPECT_EQ(Messages(), Strings{c.message});
     EXPECT_EQ(Commands(), c.commands);
     ExpectDisconnected();
     EXPECT_TRUE(AnotherProgramCanOpenThePort());
@@ -125,7 +126,7 @@ TEST_F(Connect, AFailureAfterPortALeavesPanelAFilledAndTheFirmwareLineEmpty) {
     OpenWindow();
     ConnectButton()->click();
 
-    EXPECT_EQ(messages.messages, Strings{ExchangeFailed(7)});
+    EXPECT_EQ(Messages(), Strings{ExchangeFailed(7)});
     EXPECT_EQ(Commands(), (Strings{"GINF", "GBRTA", "GXCHA", "GBRTB"}));
     ExpectDisconnected();
     EXPECT_EQ(Panel(0).rate->currentText(), "9600");
@@ -154,7 +155,7 @@ TEST_F(Connect, UnplugWhileConnectedDisconnectsAndReplugSelectsTheDeviceAgain) {
     Unplug();
     ExpectDisconnected();
     EXPECT_EQ(PortList()->count(), 0);
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(Messages().empty());
 
     Plug();
     EXPECT_EQ(PortList()->currentText(), "TQ-73 USB Serial Device (ttyACM0)");
@@ -179,7 +180,7 @@ TEST_F(Connect, AnUnrelatedPortArrivingKeepsTheConnectionButOneLeavingEndsIt) {
 
 TEST_F(Connect, UnplugWhileTheLoadsFailureMessageIsOpenDisconnectsAtOnce) {
     device.SetFaults({.errors = {{"GXCHA", 9}}});
-    OpenWindow(/*realMessageBoxes=*/true);
+    OpenWindow();
     bool disconnectedWhileOpen = false;
     WhileNextMessageBoxIsOpen([&] {
         Unplug();
@@ -188,7 +189,7 @@ TEST_F(Connect, UnplugWhileTheLoadsFailureMessageIsOpenDisconnectsAtOnce) {
     });
     ConnectButton()->click();
 
-    EXPECT_EQ(boxTexts, Strings{ExchangeFailed(9)});
+    EXPECT_EQ(Messages(), Strings{ExchangeFailed(9)});
     EXPECT_TRUE(disconnectedWhileOpen);
     ExpectDisconnected();
     EXPECT_EQ(Commands(), (Strings{"GINF", "GBRTA", "GXCHA"})) << "the load ends without another command";

@@ -134,10 +134,10 @@ protected:
         if (ConnectButton()->text() == msg::kCaptionDisconnect) {
             ConnectButton()->click();
         }
-        messages.messages.clear();
+        ForgetMessages();
         device.ClearTranscript();
         ConnectButton()->click();
-        return ConnectButton()->text() == msg::kCaptionDisconnect ? "connects" : Joined(messages.messages, " / ");
+        return ConnectButton()->text() == msg::kCaptionDisconnect ? "connects" : Joined(Messages(), " / ");
     }
 
     // The table's row for the case, up to the last column.
@@ -149,7 +149,7 @@ protected:
         }
         std::ostringstream row;
         row << "| " << Cell(c.fault) << " | " << (c.action == Action::Load ? "load" : "apply") << " | "
-            << Cell(Joined(messages.messages, " / ")) << " | " << Cell(ConnectButton()->text().toStdString()) << " | "
+            << Cell(Joined(Messages(), " / ")) << " | " << Cell(ConnectButton()->text().toStdString()) << " | "
             << (PanelsEnabled() ? "enabled" : "disabled") << " | " << Cell(FirmwareText()->text().toStdString())
             << " | " << (PortOpen() ? "open" : "closed") << " | " << PortList()->count() << " | "
             << Cell(Joined(wire, " ")) << " |";
@@ -165,7 +165,7 @@ TEST_P(FaultMatrix, LeavesItsMessageStateAndWire) {
     ASSERT_NO_FATAL_FAILURE(Act(c));
     const std::string row = Row(c);
 
-    EXPECT_EQ(messages.messages, c.messages);
+    EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(ConnectButton()->text(), c.connected ? msg::kCaptionDisconnect : msg::kCaptionConnect);
     EXPECT_EQ(PanelsEnabled(), c.connected);
     EXPECT_EQ(FirmwareText()->text(), c.connected ? "Firmware Version 1.23" : "");

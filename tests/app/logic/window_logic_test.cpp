@@ -10,7 +10,6 @@
 #include "sim/pseudo_terminal.h"
 #include "sim/server.h"
 #include "tests/app/logic/recording_host.h"
-#include "tests/support/recording_reporter.h"
 #include "text/messages.h"
 
 #include "tests/support/commands_received.h"
@@ -305,13 +304,11 @@ TEST_F(WindowLogic, EndingLetsGoOfThePortAndShowsNothingMore) {
     EXPECT_FALSE(window.IsConnected());
 }
 
-TEST_F(WindowLogic, ReportsGoToTheReporterOnceOneIsSet) {
-    RecordingReporter reporter;
-    window.SetReporter(reporter);
+TEST_F(WindowLogic, ShowsEveryReportInAMessageBoxOfItsOwn) {
     device.SetFaults({.errors = {{"GINF", 5}}});
     window.OnBnClickedConnect();
-    EXPECT_TRUE(host.boxes.empty());
-    EXPECT_EQ(reporter.reports, (std::vector<Report>{{Report::Kind::ExchangeFailed, 5, ExchangeFailed(5)}}));
+    window.Show({Report::Kind::TimedOut, -1, msg::kNothingReceived});
+    EXPECT_EQ(host.boxes, (Strings{ExchangeFailed(5), msg::kNothingReceived}));
 }
 
 } // namespace
