@@ -49,7 +49,7 @@ public:
 
     bool IsConnected() const { return m_link.IsConnected(); }
 
-    // Shows what happened in a message box of the host.
+    // Shows what the link reports in a message box of the host.
     void Show(const Report& report) override;
 
 private:
@@ -57,6 +57,8 @@ private:
     Result ReadDeviceSettings();
     Result ApplySettings();
     void ResetRateInfo(int panel);
+    // A message box of the host, unless the window is ending.
+    void ShowMessage(const std::string& text);
 
     DialogHost& m_host;
     std::string m_strVersion;
