@@ -6,18 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <iterator>
 #include <vector>
 
-// Every control of a port panel.
+// Every control of a port panel, in the order of ForEachControl.
 inline std::vector<QWidget*> PanelWidgets(const PortPanel& panel) {
-    std::vector<QWidget*> widgets(std::begin(panel.labels), std::end(panel.labels));
-    widgets.insert(widgets.end(), {panel.rate, panel.rateInfo});
-    widgets.insert(widgets.end(), std::begin(panel.dataBits), std::end(panel.dataBits));
-    widgets.insert(widgets.end(), std::begin(panel.parity), std::end(panel.parity));
-    widgets.insert(widgets.end(), std::begin(panel.stopBits), std::end(panel.stopBits));
-    widgets.insert(widgets.end(), std::begin(panel.flow), std::end(panel.flow));
-    widgets.insert(widgets.end(), {panel.xon, panel.xoff});
+    std::vector<QWidget*> widgets;
+    ForEachControl([&widgets](QWidget* widget) { widgets.push_back(widget); }, panel);
     return widgets;
 }
 
