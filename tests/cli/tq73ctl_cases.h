@@ -9,6 +9,7 @@
 //   {missing}        a port that does not exist
 //   {missing-error}  the system's description of its error code 2, with which opening that port fails
 
+#include "tests/support/exchanges.h"
 #include "text/messages.h"
 
 #include <string>
@@ -57,8 +58,6 @@ inline std::vector<std::string> Filled(std::vector<std::string> texts, const Sys
 namespace tq73ctl_cases {
 
 using Strings = std::vector<std::string>;
-
-inline const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 
 inline Strings Then(Strings commands, const Strings& more) {
     commands.insert(commands.end(), more.begin(), more.end());

@@ -90,7 +90,7 @@ TEST_F(Tq73ctl, ACodeWithoutButtonMustBeNamed) {
     const Outcome run = RunTq73ctl({"set", "a.rate=19200"});
     EXPECT_EQ(run.status, 8);
     EXPECT_THAT(run.err, HasSubstr("b.parity"));
-    EXPECT_EQ(CommandsReceived(device.transcript()), tq73ctl_cases::kLoad);
+    EXPECT_EQ(CommandsReceived(device.transcript()), kLoad);
 }
 
 // What the device sends reaches the terminal only as printable text: an escape sequence in its hardware id or

@@ -1,18 +1,15 @@
 #include "device/load_device.h"
 
 #include "tests/link/simulated_device.h"
-#include "text/messages.h"
 
 #include "tests/support/commands_received.h"
+#include "tests/support/exchanges.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Strings = std::vector<std::string>;
-using Kind = Report::Kind;
-
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 
 // What a load handed on, a line per value, in the order it came.
 struct Values {
@@ -72,16 +69,10 @@ TEST_P(LoadFails, AtTheFirstFailureWithWhatCameBefore) {
     device.SetFaults(c.faults);
     EXPECT_EQ(LoadDevice(link, values.Listener(), identity), kResultFail);
     EXPECT_EQ(reporter.reports, std::vector<Report>{c.report});
-    EXPECT_EQ(Commands(), Strings(kLoad.begin(), kLoad.begin() + static_cast<std::ptrdiff_t>(c.sent)));
-    EXPECT_EQ(values.seen, Strings(kAllValues.begin(), kAllValues.begin() + static_cast<std::ptrdiff_t>(c.handedOn)));
+    EXPECT_EQ(Commands(), First(kLoad, c.sent));
+    EXPECT_EQ(values.seen, First(kAllValues, c.handedOn));
     EXPECT_EQ(identity.firmwareText, "") << "the identity only comes with a whole load";
 }
-
-Report DeviceError(int code) {
-    return {Kind::ExchangeFailed, code, msg::Format(msg::kExchangeFailed, code)};
-}
-
-const Report kUnsupported{Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice};
 
 INSTANTIATE_TEST_SUITE_P(
     EachCommand, LoadFails,
@@ -90,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadFailure{"ErrorOnGxcha", {.errors = {{"GXCHA", 8}}}, DeviceError(8), 3, 1},
                     LoadFailure{"ErrorOnGbrtb", {.errors = {{"GBRTB", 10}}}, DeviceError(10), 4, 2},
                     LoadFailure{"ErrorOnGxchb", {.errors = {{"GXCHB", 99}}}, DeviceError(99), 5, 3},
-                    LoadFailure{"ShortGinf", {.shortReplies = {"GINF"}}, kUnsupported, 1, 0},
-                    LoadFailure{"ShortGbrta", {.shortReplies = {"GBRTA"}}, kUnsupported, 2, 0},
-                    LoadFailure{"ShortGxcha", {.shortReplies = {"GXCHA"}}, kUnsupported, 3, 1},
-                    LoadFailure{"ShortGbrtb", {.shortReplies = {"GBRTB"}}, kUnsupported, 4, 2},
-                    LoadFailure{"ShortGxchb", {.shortReplies = {"GXCHB"}}, kUnsupported, 5, 3}),
+                    LoadFailure{"ShortGinf", {.shortReplies = {"GINF"}}, kUnsupportedReport, 1, 0},
+                    LoadFailure{"ShortGbrta", {.shortReplies = {"GBRTA"}}, kUnsupportedReport, 2, 0},
+                    LoadFailure{"ShortGxcha", {.shortReplies = {"GXCHA"}}, kUnsupportedReport, 3, 1},
+                    LoadFailure{"ShortGbrtb", {.shortReplies = {"GBRTB"}}, kUnsupportedReport, 4, 2},
+                    LoadFailure{"ShortGxchb", {.shortReplies = {"GXCHB"}}, kUnsupportedReport, 5, 3}),
     [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/e2e/end_to_end.h"
 #include "tests/e2e/refusal_cases.h"
+#include "tests/support/exchanges.h"
 
 #include "app/window_texts.h"
 #include "text/messages.h"
@@ -13,10 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 using tq73sim::PortSettings;
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
 
 // Types into a field as the user does: everything selected, then the keys.
 void Type(QLineEdit* field, const QString& text) {

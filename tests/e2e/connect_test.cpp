@@ -1,5 +1,6 @@
 #include "tests/app/panel_widgets.h"
 #include "tests/e2e/end_to_end.h"
+#include "tests/support/exchanges.h"
 
 #include "app/window_texts.h"
 #include "link/device_link.h"
@@ -12,12 +13,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
 
 // Another program opening the port: succeeds only when the window let go of it.
 bool AnotherProgramCanOpenThePort() {

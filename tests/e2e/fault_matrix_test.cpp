@@ -6,6 +6,7 @@
 
 #include "app/window_texts.h"
 #include "sim/escaped.h"
+#include "tests/support/exchanges.h"
 #include "tests/support/port_holder.h"
 #include "tests/support/unprivileged_user.h"
 #include "text/messages.h"
@@ -29,20 +30,7 @@ using Strings = std::vector<std::string>;
 
 enum class Action { Load, Apply };
 
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 const Strings kApply = {"SBRTA,9600,8,N,1,N", "SBRTB,9600,8,N,1,N", "SXCHA,11,13", "SXCHB,11,13"};
-
-Strings First(const Strings& commands, std::size_t count) {
-    return {commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count)};
-}
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
-
-std::string OpenFailed(int code) {
-    return msg::Format(msg::kOpenFailed, code);
-}
 
 class FaultMatrix;
 

@@ -13,6 +13,7 @@
 #include "text/messages.h"
 
 #include "tests/support/commands_received.h"
+#include "tests/support/exchanges.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 const Strings kApply = {"SBRTA,9600,8,N,1,N", "SBRTB,38400,7,E,2,H", "SXCHA,11,13", "SXCHB,01,7F"};
-
-Strings First(const Strings& commands, std::size_t count) {
-    return {commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count)};
-}
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
 
 class WindowLogic : public testing::Test {
 protected:

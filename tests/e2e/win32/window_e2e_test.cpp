@@ -7,6 +7,7 @@
 #include "tests/e2e/win32/window_driver.h"
 #include "tests/link/simulator_port.h"
 #include "tests/ports/registered_devices_win.h"
+#include "tests/support/exchanges.h"
 #include "tests/wine/simulator_wire_win.h"
 #include "tests/wine/windows_win.h"
 #include "text/messages.h"
@@ -24,15 +25,9 @@ namespace {
 using Strings = std::vector<std::string>;
 using Boxes = std::vector<MessageBoxSeen>;
 
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
-
 // A box of the program as delivered: captioned with its name.
 MessageBoxSeen Box(std::string_view text) {
     return {L"TQ-73set", Wide(text)};
-}
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
 }
 
 const std::wstring kProgram = Wide(WinePath(TQ73_SET_EXE));
