@@ -4,6 +4,8 @@
 
 #include "tests/support/commands_received.h"
 #include "tests/support/exchanges.h"
+#include "tests/support/load_failure_cases.h"
+#include "tests/support/simulator_options.h"
 
 #include <gtest/gtest.h>
 
@@ -52,21 +54,11 @@ TEST_F(Load, ReadsBothPortsAndTheIdentity) {
     EXPECT_TRUE(reporter.reports.empty());
 }
 
-struct LoadFailure {
-    const char* name;
-    tq73sim::Faults faults;
-    Report report;
-    // How many commands went out, and how many values were handed on before the failure.
-    std::size_t sent;
-    std::size_t handedOn;
-    friend void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
-};
-
-class LoadFails : public Load, public testing::WithParamInterface<LoadFailure> {};
+class LoadFails : public Load, public testing::WithParamInterface<LoadFailureCase> {};
 
 TEST_P(LoadFails, AtTheFirstFailureWithWhatCameBefore) {
-    const LoadFailure& c = GetParam();
-    device.SetFaults(c.faults);
+    const LoadFailureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Simulate(device, OptionWords(c.options)));
     EXPECT_EQ(LoadDevice(link, values.Listener(), identity), kResultFail);
     EXPECT_EQ(reporter.reports, std::vector<Report>{c.report});
     EXPECT_EQ(Commands(), First(kLoad, c.sent));
@@ -74,18 +66,7 @@ TEST_P(LoadFails, AtTheFirstFailureWithWhatCameBefore) {
     EXPECT_EQ(identity.firmwareText, "") << "the identity only comes with a whole load";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachCommand, LoadFails,
-    testing::Values(LoadFailure{"ErrorOnGinf", {.errors = {{"GINF", 1}}}, DeviceError(1), 1, 0},
-                    LoadFailure{"ErrorOnGbrta", {.errors = {{"GBRTA", 2}}}, DeviceError(2), 2, 0},
-                    LoadFailure{"ErrorOnGxcha", {.errors = {{"GXCHA", 8}}}, DeviceError(8), 3, 1},
-                    LoadFailure{"ErrorOnGbrtb", {.errors = {{"GBRTB", 10}}}, DeviceError(10), 4, 2},
-                    LoadFailure{"ErrorOnGxchb", {.errors = {{"GXCHB", 99}}}, DeviceError(99), 5, 3},
-                    LoadFailure{"ShortGinf", {.shortReplies = {"GINF"}}, kUnsupportedReport, 1, 0},
-                    LoadFailure{"ShortGbrta", {.shortReplies = {"GBRTA"}}, kUnsupportedReport, 2, 0},
-                    LoadFailure{"ShortGxcha", {.shortReplies = {"GXCHA"}}, kUnsupportedReport, 3, 1},
-                    LoadFailure{"ShortGbrtb", {.shortReplies = {"GBRTB"}}, kUnsupportedReport, 4, 2},
-                    LoadFailure{"ShortGxchb", {.shortReplies = {"GXCHB"}}, kUnsupportedReport, 5, 3}),
-    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachWay, LoadFails, testing::ValuesIn(kLoadFailureCases),
+                         [](const testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
 
 } // namespace

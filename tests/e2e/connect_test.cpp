@@ -1,10 +1,10 @@
+// Connecting and disconnecting the real window; the ways a load can fail are rows of the fault matrix.
+
 #include "tests/app/panel_widgets.h"
 #include "tests/e2e/end_to_end.h"
 #include "tests/support/exchanges.h"
 
 #include "app/window_texts.h"
-#include "link/device_link.h"
-#include "tests/support/recording_reporter.h"
 #include "text/messages.h"
 
 #include <QLineEdit>
@@ -13,13 +13,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// Another program opening the port: succeeds only when the window let go of it.
-bool AnotherProgramCanOpenThePort() {
-    RecordingReporter quiet;
-    DeviceLink other{quiet};
-    return other.OpenPort("ttyACM0") == kResultOk;
-}
 
 class Connect : public EndToEnd {
 protected:
@@ -80,41 +73,6 @@ TEST_F(Connect, DisconnectKeepsThePanelValuesButShowsNothingOfTheDevice) {
     EXPECT_TRUE(AnotherProgramCanOpenThePort());
     EXPECT_EQ(Commands(), kLoad) << "disconnecting sends nothing";
 }
-
-struct LoadFailure {
-    const char* name;
-    tq73sim::Faults faults;
-    tq73sim::Identity identity;
-    std::string message;
-    Strings commands;
-    friend void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
-};
-
-class FailedLoad : public Connect, public testing::WithParamInterface<LoadFailure> {};
-
-TEST_P(FailedLoad, IsReportedOnceAndEndsDisconnectedWithThePortClosed) {
-    const LoadFailure& c = GetParam();
-    device.SetFaults(c.faults);
-    device.SetIdentity(c.identity);
-    OpenWindow();
-    ConnectButton()->click();
-
-    EXPECT_EQ(Messages(), Strings{c.message});
-    EXPECT_EQ(Commands(), c.commands);
-    ExpectDisconnected();
-    EXPECT_TRUE(AnotherProgramCanOpenThePort());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailedLoad,
-    testing::Values(
-        LoadFailure{"OtherModel", {}, {.model = "TQ-74"}, msg::kUnsupportedDevice, {"GINF"}},
-        LoadFailure{"Silent", {.silent = true}, {}, msg::kNothingReceived, {"GINF"}},
-        LoadFailure{"ErrorOnGinf", {.errors = {{"GINF", 1}}}, {}, ExchangeFailed(1), {"GINF"}},
-        LoadFailure{"ShortLineSettings", {.shortReplies = {"GBRTA"}}, {}, msg::kUnsupportedDevice, {"GINF", "GBRTA"}},
-        LoadFailure{"ShortCharacters", {.shortReplies = {"GXCHB"}}, {}, msg::kUnsupportedDevice, kLoad},
-        LoadFailure{"LongReply", {.longReply = true}, {}, ExchangeFailed(1002), {"GINF"}}),
-    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
 
 TEST_F(Connect, AFailureAfterPortALeavesPanelAFilledAndTheFirmwareLineEmpty) {
     device.SetFaults({.errors = {{"GBRTB", 7}}});

@@ -1,9 +1,11 @@
 #include "tests/e2e/end_to_end.h"
 
 #include "app/window_template.h"
+#include "link/device_link.h"
 
 #include "tests/support/commands_received.h"
 #include "tests/support/process_usage.h"
+#include "tests/support/recording_reporter.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -138,4 +140,10 @@ bool EndToEnd::PortOpen() const {
     }
     return std::ranges::any_of(OpenDescriptors(),
                                [&](const auto& descriptor) { return descriptor.second == terminal; });
+}
+
+bool EndToEnd::AnotherProgramCanOpenThePort() {
+    RecordingReporter quiet;
+    DeviceLink other{quiet};
+    return other.OpenPort("ttyACM0") == kResultOk;
 }

@@ -59,6 +59,8 @@ protected:
     std::vector<std::string> Commands() const;
     // True while this process has the TQ-73's port open, also after the node went away.
     bool PortOpen() const;
+    // Another program opening the TQ-73's port: succeeds only when the window let go of it.
+    static bool AnotherProgramCanOpenThePort();
 
     Testbed testbed;
     tq73sim::Device device;

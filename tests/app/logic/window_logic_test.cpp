@@ -14,6 +14,8 @@
 
 #include "tests/support/commands_received.h"
 #include "tests/support/exchanges.h"
+#include "tests/support/load_failure_cases.h"
+#include "tests/support/simulator_options.h"
 
 #include <gtest/gtest.h>
 
@@ -145,41 +147,25 @@ TEST_F(WindowLogic, ConnectLoadsBothPortsThenDisconnectKeepsTheirValues) {
     EXPECT_EQ(host[IDC_XOFF_B].text, "7F");
 }
 
-struct LoadFailure {
-    const char* name;
-    tq73sim::Faults faults;
-    std::string box;
-    std::size_t sent;
-    // Port A's values arrived before the failure and stay on show.
-    bool portAShown;
-    friend void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
-};
-
-class LoadFails : public WindowLogic, public testing::WithParamInterface<LoadFailure> {};
+class LoadFails : public WindowLogic, public testing::WithParamInterface<LoadFailureCase> {};
 
 TEST_P(LoadFails, ShowsItsMessageAndEndsDisconnectedWithThePortClosed) {
-    const LoadFailure& c = GetParam();
-    device.SetFaults(c.faults);
+    const LoadFailureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Simulate(device, OptionWords(c.options)));
     window.OnBnClickedConnect();
-    EXPECT_EQ(host.boxes, Strings{c.box});
+    EXPECT_EQ(host.boxes, Strings{c.report.text});
     EXPECT_EQ(Commands(), First(kLoad, c.sent));
     ExpectDisconnected();
-    EXPECT_EQ(host[IDC_XOFF_A].text, c.portAShown ? "13" : "");
+    EXPECT_EQ(host[IDC_XOFF_A].text, c.handedOn >= 2 ? "13" : "") << "port A's values stay on show once they came";
 
     device.SetFaults({});
+    device.SetIdentity({});
     window.OnBnClickedConnect();
     EXPECT_EQ(host[IDC_CONNECT].text, msg::kCaptionDisconnect) << "the port was let go: it opens again at once";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachCommand, LoadFails,
-    testing::Values(LoadFailure{"Ginf", {.errors = {{"GINF", 1}}}, ExchangeFailed(1), 1, false},
-                    LoadFailure{"Gbrta", {.errors = {{"GBRTA", 2}}}, ExchangeFailed(2), 2, false},
-                    LoadFailure{"Gxcha", {.shortReplies = {"GXCHA"}}, msg::kUnsupportedDevice, 3, false},
-                    LoadFailure{"Gbrtb", {.errors = {{"GBRTB", 10}}}, ExchangeFailed(10), 4, true},
-                    LoadFailure{
-                        "Gxchb", {.silent = false, .shortReplies = {"GXCHB"}}, msg::kUnsupportedDevice, 5, true}),
-    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachWay, LoadFails, testing::ValuesIn(kLoadFailureCases),
+                         [](const testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
 
 struct SetCase {
     const char* name;
