@@ -1,6 +1,6 @@
 // Connecting and disconnecting the real window; the ways a load can fail are rows of the fault matrix.
 
-#include "tests/app/panel_widgets.h"
+#include "tests/app/qt/panel_widgets.h"
 #include "tests/e2e/end_to_end.h"
 #include "tests/support/exchanges.h"
 

@@ -4,7 +4,7 @@
 #include "sim/device.h"
 #include "sim/server.h"
 #include "testbed/testbed.h"
-#include "tests/app/message_box_catcher.h"
+#include "tests/app/qt/message_box_catcher.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "app/qt/dialog_units.h"
 #include "app/qt/dialog_window.h"
 #include "app/window_template.h"
-#include "tests/app/fake_ports.h"
-#include "tests/app/panel_widgets.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/fake_ports.h"
+#include "tests/app/qt/panel_widgets.h"
+#include "tests/app/qt/qt_print.h"
 
 #include <QComboBox>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "tests/app/message_box_catcher.h"
+#include "tests/app/qt/message_box_catcher.h"
 
 #include <QApplication>
 #include <QPushButton>
