@@ -100,7 +100,7 @@ Result CTQ73setDlg::ReadDeviceSettings() {
 
 void CTQ73setDlg::OnBnClickedSet() {
     if (!Failed(ApplySettings())) {
-        Show({Report::Kind::SettingsApplied, 0, msg::kSettingsApplied});
+        ShowMessage(msg::kSettingsApplied);
     }
 }
 
@@ -108,7 +108,7 @@ void CTQ73setDlg::OnBnClickedSet() {
 Result CTQ73setDlg::ApplySettings() {
     const ApplyPlan plan = PlanApply({ReadPanelInput(m_host, kPanelIds[0]), ReadPanelInput(m_host, kPanelIds[1])});
     if (plan.Refused()) {
-        Show({Report::Kind::RefusedValue, 0, plan.refusal});
+        ShowMessage(plan.refusal);
         return kResultFail;
     }
     AppliedSettings applied;
@@ -169,16 +169,12 @@ void CTQ73setDlg::OnDestroy() {
 }
 
 void CTQ73setDlg::Show(const Report& report) {
+    ShowMessage(report.text);
+}
+
+void CTQ73setDlg::ShowMessage(const std::string& text) {
     if (m_bEnding) {
         return;
     }
-    if (m_reporter != nullptr) {
-        m_reporter->Show(report);
-    } else {
-        m_host.MessageBox(report.text);
-    }
-}
-
-void CTQ73setDlg::SetReporter(Reporter& reporter) {
-    m_reporter = &reporter;
+    m_host.MessageBox(text);
 }

@@ -49,21 +49,20 @@ public:
 
     bool IsConnected() const { return m_link.IsConnected(); }
 
-    // Shows what happened: in a message box of the host unless SetReporter chose otherwise.
+    // Shows what the link reports in a message box of the host.
     void Show(const Report& report) override;
-    // Sends every report to `reporter` instead, which must outlive the window or the next SetReporter.
-    void SetReporter(Reporter& reporter);
 
 private:
     void RefreshPortList();
     Result ReadDeviceSettings();
     Result ApplySettings();
     void ResetRateInfo(int panel);
+    // A message box of the host, unless the window is ending.
+    void ShowMessage(const std::string& text);
 
     DialogHost& m_host;
     std::string m_strVersion;
     bool m_bEnding = false;
-    Reporter* m_reporter = nullptr;
     DeviceLink m_link{*this};
     PortTable m_portTable;
     PortEnumeration m_enumerate;

@@ -28,10 +28,6 @@ ExitStatus StatusOf(Report::Kind kind) {
         return ExitStatus::ExchangeFailed;
     case Report::Kind::UnsupportedDevice:
         return ExitStatus::NotTq73;
-    case Report::Kind::RefusedValue:
-        return ExitStatus::ValueRefused;
-    case Report::Kind::SettingsApplied:
-        break;
     }
     return ExitStatus::Ok;
 }

@@ -11,8 +11,6 @@ struct Report {
         ExchangeFailed,    // code: the system's error code, the device's error number, or an exchange_code
         TimedOut,          // code: exchange_code::kTimedOut
         UnsupportedDevice, // not a TQ-73, or a reply without the fields it must carry
-        RefusedValue,      // an edited value failed its check; nothing was sent
-        SettingsApplied,   // the device accepted all four commands of an apply
     };
     Kind kind;
     int code = 0;

@@ -128,23 +128,8 @@ void DialogWindow::WidenTextsIntoFreeSpace() {
 // The panels' widgets by name, for those who look at the window from outside.
 void DialogWindow::BindPanels() {
     for (int index = 0; index < 2; ++index) {
-        const PanelIds& ids = kPanelIds[index];
-        PortPanel& panel = m_panels[index];
-        for (int label = 0; label < 8; ++label) {
-            panel.labels[label] = Item<QLabel>(ids.labels[label]);
-        }
-        panel.rate = Item<QComboBox>(ids.rate);
-        panel.rateInfo = Item<QLabel>(ids.rateInfo);
-        for (int button = 0; button < 2; ++button) {
-            panel.dataBits[button] = Item<QRadioButton>(ids.dataBits[button]);
-            panel.stopBits[button] = Item<QRadioButton>(ids.stopBits[button]);
-        }
-        for (int button = 0; button < 3; ++button) {
-            panel.parity[button] = Item<QRadioButton>(ids.parity[button]);
-            panel.flow[button] = Item<QRadioButton>(ids.flow[button]);
-        }
-        panel.xon = Item<QLineEdit>(ids.xon);
-        panel.xoff = Item<QLineEdit>(ids.xoff);
+        ForEachControl([this]<typename Control>(int id, Control*& widget) { widget = Item<Control>(id); },
+                       kPanelIds[index], m_panels[index]);
     }
 }
 

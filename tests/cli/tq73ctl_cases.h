@@ -11,6 +11,7 @@
 //   {file}           a file that holds the case's `file` text
 //   {receipt}        a file that does not exist before the case
 
+#include "tests/support/exchanges.h"
 #include "text/messages.h"
 
 #include <ostream>
@@ -68,8 +69,6 @@ inline std::vector<std::string> Filled(std::vector<std::string> texts, const Sys
 namespace tq73ctl_cases {
 
 using Strings = std::vector<std::string>;
-
-inline const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 
 inline Strings Then(Strings commands, const Strings& more) {
     commands.insert(commands.end(), more.begin(), more.end());

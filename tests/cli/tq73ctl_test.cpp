@@ -3,7 +3,6 @@
 // on Windows too.
 
 #include "sim/device.h"
-#include "sim/options.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/server.h"
 #include "simulators.h"
@@ -13,6 +12,7 @@
 #include "tests/link/simulator_port.h"
 #include "tests/support/commands_received.h"
 #include "tests/support/pty_pair.h"
+#include "tests/support/simulator_options.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -53,16 +53,7 @@ class Commands : public Tq73ctl, public testing::WithParamInterface<Tq73ctlCase>
 void Simulate(tq73sim::Device& device, const char* simulator) {
     const std::size_t index = SimulatorIndex(simulator);
     ASSERT_LT(index, kSimulators.size()) << "no simulator " << simulator << " in simulators.cmake";
-    std::vector<const char*> args = {"--pty"};
-    for (const std::string& option : kSimulators[index].options) {
-        args.push_back(option.c_str());
-    }
-    const tq73sim::ParsedOptions parsed = tq73sim::ParseOptions(args);
-    ASSERT_EQ(parsed.error, "");
-    device.SetFaults(parsed.options.faults);
-    if (parsed.options.model) {
-        device.SetIdentity({.model = *parsed.options.model});
-    }
+    ::Simulate(device, kSimulators[index].options);
 }
 
 const SystemNames kNames = {"ttyACM0", "/dev/ttyACM0", "ttyNoSuch9", "No such file or directory"};
@@ -99,7 +90,7 @@ TEST_F(Tq73ctl, ACodeWithoutButtonMustBeNamed) {
     const Outcome run = RunTq73ctl({"set", "a.rate=19200"});
     EXPECT_EQ(run.status, 8);
     EXPECT_THAT(run.err, HasSubstr("b.parity"));
-    EXPECT_EQ(CommandsReceived(device.transcript()), tq73ctl_cases::kLoad);
+    EXPECT_EQ(CommandsReceived(device.transcript()), kLoad);
 }
 
 // What the device sends reaches the terminal only as printable text: an escape sequence in its hardware id or

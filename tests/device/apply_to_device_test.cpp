@@ -1,16 +1,15 @@
 #include "device/apply_to_device.h"
 
 #include "tests/link/simulated_device.h"
-#include "text/messages.h"
 
 #include "tests/support/commands_received.h"
+#include "tests/support/exchanges.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Strings = std::vector<std::string>;
-using Kind = Report::Kind;
 
 const ApplyCommands kCommands = {{"SBRTA,1000000,8,N,1,N", "SBRTB,300,7,E,2,H"}, {"SXCHA,11,13", "SXCHB,01,7F"}};
 const Strings kSent = {"SBRTA,1000000,8,N,1,N", "SBRTB,300,7,E,2,H", "SXCHA,11,13", "SXCHB,01,7F"};
@@ -61,25 +60,19 @@ TEST_P(ApplyFails, StopsThereAndSaysHowFarItGot) {
     EXPECT_EQ(ApplyToDevice(link, kCommands, applied), kResultFail);
     EXPECT_EQ(reporter.reports, std::vector<Report>{c.report});
     EXPECT_EQ(applied.accepted, c.accepted);
-    EXPECT_EQ(Commands(), Strings(kSent.begin(), kSent.begin() + static_cast<std::ptrdiff_t>(c.sent)));
+    EXPECT_EQ(Commands(), First(kSent, c.sent));
     EXPECT_EQ(applied.rateErrors, (std::array<std::string, 2>{})) << "no figures without a whole apply";
 }
 
-Report DeviceError(int code) {
-    return {Kind::ExchangeFailed, code, msg::Format(msg::kExchangeFailed, code)};
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EachCommand, ApplyFails,
-    testing::Values(
-        ApplyFailure{"ErrorOnSbrta", {.errors = {{"SBRTA", 3}}}, DeviceError(3), 0, 1},
-        ApplyFailure{"ErrorOnSbrtb", {.errors = {{"SBRTB", 9}}}, DeviceError(9), 1, 2},
-        ApplyFailure{"ErrorOnSxcha", {.errors = {{"SXCHA", 8}}}, DeviceError(8), 2, 3},
-        ApplyFailure{"ErrorOnSxchb", {.errors = {{"SXCHB", 2}}}, DeviceError(2), 3, 4},
-        ApplyFailure{"Silent", {.silent = true}, {Kind::TimedOut, -1, msg::kNothingReceived}, 0, 1},
-        // Found only once all four went out: the device took them all.
-        ApplyFailure{
-            "ShortSbrtb", {.shortReplies = {"SBRTB"}}, {Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice}, 4, 4}),
-    [](const testing::TestParamInfo<ApplyFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachCommand, ApplyFails,
+                         testing::Values(ApplyFailure{"ErrorOnSbrta", {.errors = {{"SBRTA", 3}}}, DeviceError(3), 0, 1},
+                                         ApplyFailure{"ErrorOnSbrtb", {.errors = {{"SBRTB", 9}}}, DeviceError(9), 1, 2},
+                                         ApplyFailure{"ErrorOnSxcha", {.errors = {{"SXCHA", 8}}}, DeviceError(8), 2, 3},
+                                         ApplyFailure{"ErrorOnSxchb", {.errors = {{"SXCHB", 2}}}, DeviceError(2), 3, 4},
+                                         ApplyFailure{"Silent", {.silent = true}, kTimedOutReport, 0, 1},
+                                         // Found only once all four went out: the device took them all.
+                                         ApplyFailure{
+                                             "ShortSbrtb", {.shortReplies = {"SBRTB"}}, kUnsupportedReport, 4, 4}),
+                         [](const testing::TestParamInfo<ApplyFailure>& info) { return info.param.name; });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "device/load_device.h"
 
 #include "tests/link/simulated_device.h"
+#include "tests/support/exchanges.h"
 #include "tests/support/pty_pair.h"
 #include "text/messages.h"
 
@@ -11,7 +12,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = Report::Kind;
 
 struct IdentifyCase {
     const char* name;
@@ -43,16 +43,13 @@ TEST_P(IdentifyReplies, AcceptOnlyATq73WithAFirmwareField) {
     EXPECT_EQ(link.LastFailure(), c.reports.empty() ? std::nullopt : std::optional<Report>(c.reports.back()));
 }
 
-const Report kUnsupported{Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice};
-
 INSTANTIATE_TEST_SUITE_P(
     Replies, IdentifyReplies,
     testing::Values(
         IdentifyCase{"Supported", "OKTQ-73,anything,250\r", {"Firmware Version 2.50", "anything", "TQ-73"}, {}},
-        IdentifyCase{"OtherModel", "OKtq-73,anything,250\r", {"", "anything", "tq-73"}, {kUnsupported}},
-        IdentifyCase{"TooFewFields", "OKTQ-73,anything\r", {"", "anything", "TQ-73"}, {kUnsupported}},
-        IdentifyCase{
-            "DeviceError", "07\r", {"", "", ""}, {{Kind::ExchangeFailed, 7, msg::Format(msg::kExchangeFailed, 7)}}}),
+        IdentifyCase{"OtherModel", "OKtq-73,anything,250\r", {"", "anything", "tq-73"}, {kUnsupportedReport}},
+        IdentifyCase{"TooFewFields", "OKTQ-73,anything\r", {"", "anything", "TQ-73"}, {kUnsupportedReport}},
+        IdentifyCase{"DeviceError", "07\r", {"", "", ""}, {DeviceError(7)}}),
     [](const testing::TestParamInfo<IdentifyCase>& info) { return info.param.name; });
 
 TEST_F(SimulatedDevice, IdentifiesTheTq73ByItsFirmwareAndHardwareId) {
@@ -72,7 +69,7 @@ TEST_F(SimulatedDevice, RefusesAnotherModelAndAnIdentificationWithoutFirmwareFie
     device.SetIdentity({});
     device.SetFaults({.shortReplies = {"GINF"}});
     EXPECT_EQ(IdentifyDevice(link, identity), kResultFail);
-    EXPECT_EQ(reporter.reports, (std::vector<Report>{kUnsupported, kUnsupported}));
+    EXPECT_EQ(reporter.reports, (std::vector<Report>{kUnsupportedReport, kUnsupportedReport}));
 }
 
 TEST_F(SimulatedDevice, ASilentDeviceIsReportedOnceAsNothingReceived) {

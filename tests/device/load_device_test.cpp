@@ -1,18 +1,17 @@
 #include "device/load_device.h"
 
 #include "tests/link/simulated_device.h"
-#include "text/messages.h"
 
 #include "tests/support/commands_received.h"
+#include "tests/support/exchanges.h"
+#include "tests/support/load_failure_cases.h"
+#include "tests/support/simulator_options.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using Strings = std::vector<std::string>;
-using Kind = Report::Kind;
-
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 
 // What a load handed on, a line per value, in the order it came.
 struct Values {
@@ -55,46 +54,19 @@ TEST_F(Load, ReadsBothPortsAndTheIdentity) {
     EXPECT_TRUE(reporter.reports.empty());
 }
 
-struct LoadFailure {
-    const char* name;
-    tq73sim::Faults faults;
-    Report report;
-    // How many commands went out, and how many values were handed on before the failure.
-    std::size_t sent;
-    std::size_t handedOn;
-    friend void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
-};
-
-class LoadFails : public Load, public testing::WithParamInterface<LoadFailure> {};
+class LoadFails : public Load, public testing::WithParamInterface<LoadFailureCase> {};
 
 TEST_P(LoadFails, AtTheFirstFailureWithWhatCameBefore) {
-    const LoadFailure& c = GetParam();
-    device.SetFaults(c.faults);
+    const LoadFailureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Simulate(device, OptionWords(c.options)));
     EXPECT_EQ(LoadDevice(link, values.Listener(), identity), kResultFail);
     EXPECT_EQ(reporter.reports, std::vector<Report>{c.report});
-    EXPECT_EQ(Commands(), Strings(kLoad.begin(), kLoad.begin() + static_cast<std::ptrdiff_t>(c.sent)));
-    EXPECT_EQ(values.seen, Strings(kAllValues.begin(), kAllValues.begin() + static_cast<std::ptrdiff_t>(c.handedOn)));
+    EXPECT_EQ(Commands(), First(kLoad, c.sent));
+    EXPECT_EQ(values.seen, First(kAllValues, c.handedOn));
     EXPECT_EQ(identity.firmwareText, "") << "the identity only comes with a whole load";
 }
 
-Report DeviceError(int code) {
-    return {Kind::ExchangeFailed, code, msg::Format(msg::kExchangeFailed, code)};
-}
-
-const Report kUnsupported{Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice};
-
-INSTANTIATE_TEST_SUITE_P(
-    EachCommand, LoadFails,
-    testing::Values(LoadFailure{"ErrorOnGinf", {.errors = {{"GINF", 1}}}, DeviceError(1), 1, 0},
-                    LoadFailure{"ErrorOnGbrta", {.errors = {{"GBRTA", 2}}}, DeviceError(2), 2, 0},
-                    LoadFailure{"ErrorOnGxcha", {.errors = {{"GXCHA", 8}}}, DeviceError(8), 3, 1},
-                    LoadFailure{"ErrorOnGbrtb", {.errors = {{"GBRTB", 10}}}, DeviceError(10), 4, 2},
-                    LoadFailure{"ErrorOnGxchb", {.errors = {{"GXCHB", 99}}}, DeviceError(99), 5, 3},
-                    LoadFailure{"ShortGinf", {.shortReplies = {"GINF"}}, kUnsupported, 1, 0},
-                    LoadFailure{"ShortGbrta", {.shortReplies = {"GBRTA"}}, kUnsupported, 2, 0},
-                    LoadFailure{"ShortGxcha", {.shortReplies = {"GXCHA"}}, kUnsupported, 3, 1},
-                    LoadFailure{"ShortGbrtb", {.shortReplies = {"GBRTB"}}, kUnsupported, 4, 2},
-                    LoadFailure{"ShortGxchb", {.shortReplies = {"GXCHB"}}, kUnsupported, 5, 3}),
-    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachWay, LoadFails, testing::ValuesIn(kLoadFailureCases),
+                         [](const testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
 
 } // namespace

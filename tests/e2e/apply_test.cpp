@@ -1,5 +1,6 @@
 #include "tests/e2e/end_to_end.h"
 #include "tests/e2e/refusal_cases.h"
+#include "tests/support/exchanges.h"
 
 #include "app/window_texts.h"
 #include "text/messages.h"
@@ -14,10 +15,6 @@ using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 using tq73sim::PortSettings;
 
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
-
 // Types into a field as the user does: everything selected, then the keys.
 void Type(QLineEdit* field, const QString& text) {
     field->selectAll();
@@ -27,8 +24,8 @@ void Type(QLineEdit* field, const QString& text) {
 
 class Apply : public EndToEnd {
 protected:
-    void Connect(bool realMessageBoxes = false) {
-        OpenWindow(realMessageBoxes);
+    void Connect() {
+        OpenWindow();
         ConnectButton()->click();
         ASSERT_EQ(ConnectButton()->text(), msg::kCaptionDisconnect);
         device.ClearTranscript();
@@ -49,7 +46,7 @@ TEST_F(Apply, WritesBothPortsInOrderAndShowsTheDevicesFigures) {
     EXPECT_EQ(Panel(0).rateInfo->text(), "bps") << "typing a rate resets its figure";
     SetButton()->click();
 
-    EXPECT_EQ(messages.messages, Strings{msg::kSettingsApplied});
+    EXPECT_EQ(Messages(), Strings{msg::kSettingsApplied});
     EXPECT_EQ(device.transcript(), (tq73sim::Transcript{
                                        tq73sim::Received("SBRTA,38400,7,E,2,H"),
                                        tq73sim::Sent("OKA,38400,7,E,2,H,0.00\r"),
@@ -72,7 +69,7 @@ TEST_F(Apply, TheRateFiguresComeFromTheDevicesAnswer) {
     Connect();
     Type(Panel(1).rate->lineEdit(), "1000000");
     SetButton()->click();
-    EXPECT_EQ(messages.messages, Strings{msg::kSettingsApplied});
+    EXPECT_EQ(Messages(), Strings{msg::kSettingsApplied});
     EXPECT_EQ(Panel(1).rateInfo->text(), "bps (-7.84 %)");
 }
 
@@ -105,7 +102,7 @@ TEST_P(Refused, ShowsItsMessageAndSendsNothing) {
         Edit(edit);
     }
     SetButton()->click();
-    EXPECT_EQ(messages.messages, Strings{c.message});
+    EXPECT_EQ(Messages(), Strings{c.message});
     EXPECT_TRUE(device.transcript().empty());
     EXPECT_EQ(device.settings(tq73sim::Port::A), PortSettings{});
     EXPECT_EQ(ConnectButton()->text(), msg::kCaptionDisconnect) << "a refusal keeps the connection";
@@ -120,7 +117,7 @@ TEST_F(Apply, AFailureHalfWayKeepsWhatTheDeviceAcceptedAndSendsNothingMore) {
     Type(Panel(0).rate->lineEdit(), "19200");
     SetButton()->click();
 
-    EXPECT_EQ(messages.messages, Strings{ExchangeFailed(3)});
+    EXPECT_EQ(Messages(), Strings{ExchangeFailed(3)});
     EXPECT_EQ(Commands(), (Strings{"SBRTA,19200,8,N,1,N", "SBRTB,9600,8,N,1,N"}));
     EXPECT_EQ(device.settings(tq73sim::Port::A).rate, 19200);
     EXPECT_EQ(Panel(0).rateInfo->text(), "bps") << "no figure without a whole apply";
@@ -135,12 +132,12 @@ TEST_F(Apply, AReplyThatCameTooLateDoesNotAnswerTheNextSet) {
     Connect();
     device.SetFaults({.errors = {{"SXCHB", 3}}, .late = {{"SBRTA", 800ms}}});
     SetButton()->click();
-    EXPECT_EQ(messages.messages, Strings{msg::kNothingReceived});
+    EXPECT_EQ(Messages(), Strings{msg::kNothingReceived});
     // The Set gave up after half a second; by now the late reply has arrived whole.
     QTest::qWait(600);
     SetButton()->click();
 
-    EXPECT_EQ(messages.messages, (Strings{msg::kNothingReceived, ExchangeFailed(3)}));
+    EXPECT_EQ(Messages(), (Strings{msg::kNothingReceived, ExchangeFailed(3)}));
     EXPECT_EQ(Commands(), (Strings{"SBRTA,9600,8,N,1,N", "SBRTA,9600,8,N,1,N", "SBRTB,9600,8,N,1,N", "SXCHA,11,13",
                                    "SXCHB,11,13"}));
 }
@@ -149,12 +146,12 @@ TEST_F(Apply, AShortLineReplyIsReportedAfterAllFourCommands) {
     Connect();
     device.SetFaults({.shortReplies = {"SBRTB"}});
     SetButton()->click();
-    EXPECT_EQ(messages.messages, Strings{msg::kUnsupportedDevice});
+    EXPECT_EQ(Messages(), Strings{msg::kUnsupportedDevice});
     EXPECT_EQ(Commands().size(), 4u);
 }
 
 TEST_F(Apply, UnplugWhileAnApplysMessageIsOpenDisconnectsAndSendsNothingMore) {
-    Connect(/*realMessageBoxes=*/true);
+    Connect();
     device.SetFaults({.errors = {{"SBRTA", 3}}});
     bool disconnectedWhileOpen = false;
     WhileNextMessageBoxIsOpen([&] {
@@ -163,7 +160,7 @@ TEST_F(Apply, UnplugWhileAnApplysMessageIsOpenDisconnectsAndSendsNothingMore) {
     });
     SetButton()->click();
 
-    EXPECT_EQ(boxTexts, Strings{ExchangeFailed(3)});
+    EXPECT_EQ(Messages(), Strings{ExchangeFailed(3)});
     EXPECT_TRUE(disconnectedWhileOpen);
     EXPECT_EQ(Commands(), Strings{"SBRTA,9600,8,N,1,N"});
 }

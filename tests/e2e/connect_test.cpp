@@ -1,8 +1,10 @@
-#include "tests/app/panel_widgets.h"
+// Connecting and disconnecting the real window; the ways a load can fail are rows of the fault matrix.
+
+#include "tests/app/qt/panel_widgets.h"
 #include "tests/e2e/end_to_end.h"
+#include "tests/support/exchanges.h"
 
 #include "app/window_texts.h"
-#include "link/device_link.h"
 #include "text/messages.h"
 
 #include <QLineEdit>
@@ -11,19 +13,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
-
-// Another program opening the port: succeeds only when the window let go of it.
-bool AnotherProgramCanOpenThePort() {
-    RecordingReporter quiet;
-    DeviceLink other{quiet};
-    return other.OpenPort("ttyACM0") == kResultOk;
-}
 
 class Connect : public EndToEnd {
 protected:
@@ -45,7 +34,7 @@ TEST_F(Connect, LoadsBothPortsAndShowsTheConnectedState) {
     OpenWindow();
     ConnectButton()->click();
 
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Commands(), kLoad);
     EXPECT_EQ(FirmwareText()->text(), "Firmware Version 1.23");
     EXPECT_EQ(ConnectButton()->text(), msg::kCaptionDisconnect);
@@ -85,47 +74,12 @@ TEST_F(Connect, DisconnectKeepsThePanelValuesButShowsNothingOfTheDevice) {
     EXPECT_EQ(Commands(), kLoad) << "disconnecting sends nothing";
 }
 
-struct LoadFailure {
-    const char* name;
-    tq73sim::Faults faults;
-    tq73sim::Identity identity;
-    std::string message;
-    Strings commands;
-    friend void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
-};
-
-class FailedLoad : public Connect, public testing::WithParamInterface<LoadFailure> {};
-
-TEST_P(FailedLoad, IsReportedOnceAndEndsDisconnectedWithThePortClosed) {
-    const LoadFailure& c = GetParam();
-    device.SetFaults(c.faults);
-    device.SetIdentity(c.identity);
-    OpenWindow();
-    ConnectButton()->click();
-
-    EXPECT_EQ(messages.messages, Strings{c.message});
-    EXPECT_EQ(Commands(), c.commands);
-    ExpectDisconnected();
-    EXPECT_TRUE(AnotherProgramCanOpenThePort());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailedLoad,
-    testing::Values(
-        LoadFailure{"OtherModel", {}, {.model = "TQ-74"}, msg::kUnsupportedDevice, {"GINF"}},
-        LoadFailure{"Silent", {.silent = true}, {}, msg::kNothingReceived, {"GINF"}},
-        LoadFailure{"ErrorOnGinf", {.errors = {{"GINF", 1}}}, {}, ExchangeFailed(1), {"GINF"}},
-        LoadFailure{"ShortLineSettings", {.shortReplies = {"GBRTA"}}, {}, msg::kUnsupportedDevice, {"GINF", "GBRTA"}},
-        LoadFailure{"ShortCharacters", {.shortReplies = {"GXCHB"}}, {}, msg::kUnsupportedDevice, kLoad},
-        LoadFailure{"LongReply", {.longReply = true}, {}, ExchangeFailed(1002), {"GINF"}}),
-    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
-
 TEST_F(Connect, AFailureAfterPortALeavesPanelAFilledAndTheFirmwareLineEmpty) {
     device.SetFaults({.errors = {{"GBRTB", 7}}});
     OpenWindow();
     ConnectButton()->click();
 
-    EXPECT_EQ(messages.messages, Strings{ExchangeFailed(7)});
+    EXPECT_EQ(Messages(), Strings{ExchangeFailed(7)});
     EXPECT_EQ(Commands(), (Strings{"GINF", "GBRTA", "GXCHA", "GBRTB"}));
     ExpectDisconnected();
     EXPECT_EQ(Panel(0).rate->currentText(), "9600");
@@ -154,7 +108,7 @@ TEST_F(Connect, UnplugWhileConnectedDisconnectsAndReplugSelectsTheDeviceAgain) {
     Unplug();
     ExpectDisconnected();
     EXPECT_EQ(PortList()->count(), 0);
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(Messages().empty());
 
     Plug();
     EXPECT_EQ(PortList()->currentText(), "TQ-73 USB Serial Device (ttyACM0)");
@@ -179,7 +133,7 @@ TEST_F(Connect, AnUnrelatedPortArrivingKeepsTheConnectionButOneLeavingEndsIt) {
 
 TEST_F(Connect, UnplugWhileTheLoadsFailureMessageIsOpenDisconnectsAtOnce) {
     device.SetFaults({.errors = {{"GXCHA", 9}}});
-    OpenWindow(/*realMessageBoxes=*/true);
+    OpenWindow();
     bool disconnectedWhileOpen = false;
     WhileNextMessageBoxIsOpen([&] {
         Unplug();
@@ -188,7 +142,7 @@ TEST_F(Connect, UnplugWhileTheLoadsFailureMessageIsOpenDisconnectsAtOnce) {
     });
     ConnectButton()->click();
 
-    EXPECT_EQ(boxTexts, Strings{ExchangeFailed(9)});
+    EXPECT_EQ(Messages(), Strings{ExchangeFailed(9)});
     EXPECT_TRUE(disconnectedWhileOpen);
     ExpectDisconnected();
     EXPECT_EQ(Commands(), (Strings{"GINF", "GBRTA", "GXCHA"})) << "the load ends without another command";

@@ -1,15 +1,15 @@
 #include "tests/e2e/end_to_end.h"
 
 #include "app/window_template.h"
+#include "link/device_link.h"
 
 #include "tests/support/commands_received.h"
 #include "tests/support/process_usage.h"
+#include "tests/support/recording_reporter.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -27,11 +27,11 @@ void EndToEnd::TearDown() {
     m_server.reset();
 }
 
-void EndToEnd::OpenWindow(bool realMessageBoxes) {
-    m_window = std::make_unique<DialogWindow>();
-    if (!realMessageBoxes) {
-        m_window->Dlg().SetReporter(messages);
+void EndToEnd::OpenWindow(bool userClosesBoxes) {
+    if (userClosesBoxes) {
+        m_user.emplace();
     }
+    m_window = std::make_unique<DialogWindow>();
     m_window->show();
 }
 
@@ -77,19 +77,23 @@ bool EndToEnd::WaitFor(const std::function<bool()>& done) {
 }
 
 void EndToEnd::WhileNextMessageBoxIsOpen(std::function<void()> action) {
-    auto* poll = new QTimer(m_window.get());
-    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, action = std::move(action)] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
+    m_user->WhileNextBoxIsOpen(std::move(action));
+}
+
+std::vector<std::string> EndToEnd::Messages() const {
+    std::vector<std::string> texts;
+    if (m_user) {
+        for (const CaughtBox& box : m_user->Boxes()) {
+            texts.push_back(box.text.toStdString());
         }
-        poll->stop();
-        boxTexts.push_back(box->text().toStdString());
-        action();
-        box->accept();
-        poll->deleteLater();
-    });
-    poll->start(10);
+    }
+    return texts;
+}
+
+void EndToEnd::ForgetMessages() {
+    if (m_user) {
+        m_user->ForgetBoxes();
+    }
 }
 
 QWidget* EndToEnd::Item(int id) const {
@@ -136,4 +140,10 @@ bool EndToEnd::PortOpen() const {
     }
     return std::ranges::any_of(OpenDescriptors(),
                                [&](const auto& descriptor) { return descriptor.second == terminal; });
+}
+
+bool EndToEnd::AnotherProgramCanOpenThePort() {
+    RecordingReporter quiet;
+    DeviceLink other{quiet};
+    return other.OpenPort("ttyACM0") == kResultOk;
 }

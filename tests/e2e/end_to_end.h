@@ -4,7 +4,7 @@
 #include "sim/device.h"
 #include "sim/server.h"
 #include "testbed/testbed.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/app/qt/message_box_catcher.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,8 +24,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The window as the user finds it; with real message boxes, failures open modal boxes as in the program.
-    void OpenWindow(bool realMessageBoxes = false);
+    // The window as the user finds it, with the user reading each message box it opens and pressing OK, or
+    // with nobody there to close them.
+    void OpenWindow(bool userClosesBoxes = true);
 
     // Plug and unplug wait until the window has seen the change. Unplugged, the TQ-73 has no power: it
     // sends nothing more, and its line hangs up.
@@ -40,8 +41,10 @@ protected:
     static bool WaitFor(const std::function<bool()>& done);
 
     // Runs `action` while the next message box is open, inside its event loop, then closes the box with OK.
-    // The box's text is kept in `boxTexts`.
     void WhileNextMessageBoxIsOpen(std::function<void()> action);
+    // The texts of the message boxes that the user closed, in order; ForgetMessages starts the list afresh.
+    std::vector<std::string> Messages() const;
+    void ForgetMessages();
 
     // The window's item `id` of the template, as a host addresses it.
     QWidget* Item(int id) const;
@@ -56,13 +59,14 @@ protected:
     std::vector<std::string> Commands() const;
     // True while this process has the TQ-73's port open, also after the node went away.
     bool PortOpen() const;
+    // Another program opening the TQ-73's port: succeeds only when the window let go of it.
+    static bool AnotherProgramCanOpenThePort();
 
     Testbed testbed;
     tq73sim::Device device;
-    RecordingReporter messages;
-    std::vector<std::string> boxTexts;
 
 private:
     std::optional<tq73sim::Server> m_server;
+    std::optional<MessageBoxCatcher> m_user;
     std::unique_ptr<DialogWindow> m_window;
 };

@@ -1,12 +1,16 @@
 // Every way the device, the system or the user's machine can fail the window, against the load (Connect) and
-// the apply (Set), each checked for its message, the state it leaves and what went over the wire. The run
+// the apply (Set), each checked for its message, the state it leaves (whether another program can have the port
+// among it) and what went over the wire. The run
 // prints the whole matrix as a Markdown table and writes it to fault-matrix.md in the working directory.
 
 #include "tests/e2e/end_to_end.h"
 
 #include "app/window_texts.h"
 #include "sim/escaped.h"
+#include "tests/support/exchanges.h"
+#include "tests/support/load_failure_cases.h"
 #include "tests/support/port_holder.h"
+#include "tests/support/simulator_options.h"
 #include "tests/support/unprivileged_user.h"
 #include "text/messages.h"
 
@@ -29,25 +33,15 @@ using Strings = std::vector<std::string>;
 
 enum class Action { Load, Apply };
 
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 const Strings kApply = {"SBRTA,9600,8,N,1,N", "SBRTB,9600,8,N,1,N", "SXCHA,11,13", "SXCHB,11,13"};
-
-Strings First(const Strings& commands, std::size_t count) {
-    return {commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count)};
-}
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
-
-std::string OpenFailed(int code) {
-    return msg::Format(msg::kOpenFailed, code);
-}
 
 class FaultMatrix;
 
 // Makes the fault just before the action; what it returns lives until the action is over.
 using Arrange = std::function<std::shared_ptr<void>(FaultMatrix&)>;
+
+// For a fault that tq73-sim's options make: the options the row shows make it.
+const Arrange kByItsOptions = nullptr;
 
 struct FaultCase {
     const char* name;
@@ -111,7 +105,12 @@ protected:
             device.ClearTranscript();
         }
         {
-            const std::shared_ptr<void> fault = c.arrange(*this);
+            std::shared_ptr<void> fault;
+            if (c.arrange) {
+                fault = c.arrange(*this);
+            } else {
+                ASSERT_NO_FATAL_FAILURE(Simulate(device, OptionWords(c.fault)));
+            }
             (c.action == Action::Load ? ConnectButton() : SetButton())->click();
         }
         // A removal reaches the window through its event loop once the action is over.
@@ -134,10 +133,10 @@ protected:
         if (ConnectButton()->text() == msg::kCaptionDisconnect) {
             ConnectButton()->click();
         }
-        messages.messages.clear();
+        ForgetMessages();
         device.ClearTranscript();
         ConnectButton()->click();
-        return ConnectButton()->text() == msg::kCaptionDisconnect ? "connects" : Joined(messages.messages, " / ");
+        return ConnectButton()->text() == msg::kCaptionDisconnect ? "connects" : Joined(Messages(), " / ");
     }
 
     // The table's row for the case, up to the last column.
@@ -149,7 +148,7 @@ protected:
         }
         std::ostringstream row;
         row << "| " << Cell(c.fault) << " | " << (c.action == Action::Load ? "load" : "apply") << " | "
-            << Cell(Joined(messages.messages, " / ")) << " | " << Cell(ConnectButton()->text().toStdString()) << " | "
+            << Cell(Joined(Messages(), " / ")) << " | " << Cell(ConnectButton()->text().toStdString()) << " | "
             << (PanelsEnabled() ? "enabled" : "disabled") << " | " << Cell(FirmwareText()->text().toStdString())
             << " | " << (PortOpen() ? "open" : "closed") << " | " << PortList()->count() << " | "
             << Cell(Joined(wire, " ")) << " |";
@@ -165,13 +164,16 @@ TEST_P(FaultMatrix, LeavesItsMessageStateAndWire) {
     ASSERT_NO_FATAL_FAILURE(Act(c));
     const std::string row = Row(c);
 
-    EXPECT_EQ(messages.messages, c.messages);
+    EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(ConnectButton()->text(), c.connected ? msg::kCaptionDisconnect : msg::kCaptionConnect);
     EXPECT_EQ(PanelsEnabled(), c.connected);
     EXPECT_EQ(FirmwareText()->text(), c.connected ? "Firmware Version 1.23" : "");
     EXPECT_EQ(PortOpen(), c.connected);
     EXPECT_EQ(Commands(), c.commands);
     EXPECT_EQ(PortList()->count(), c.listed);
+    if (c.listed > 0) {
+        EXPECT_EQ(AnotherProgramCanOpenThePort(), !c.connected) << "the window holds the port while connected only";
+    }
 
     const std::string again = ConnectAgain(c);
     TableRows().push_back(row + " " + Cell(again) + " |");
@@ -182,13 +184,6 @@ TEST_P(FaultMatrix, LeavesItsMessageStateAndWire) {
 Arrange Faults(tq73sim::Faults faults) {
     return [faults](FaultMatrix& t) {
         t.device.SetFaults(faults);
-        return nullptr;
-    };
-}
-
-Arrange Model(std::string model) {
-    return [model](FaultMatrix& t) {
-        t.device.SetIdentity({.model = model});
         return nullptr;
     };
 }
@@ -257,240 +252,113 @@ const std::string kNothing = msg::kNothingReceived;
 const std::string kUnsupported = msg::kUnsupportedDevice;
 const std::string kApplied = msg::kSettingsApplied;
 
-INSTANTIATE_TEST_SUITE_P(
-    Load, FaultMatrix,
-    testing::Values(
-        FaultCase{"None", "none", Action::Load, Faults({}), {}, true, kLoad},
-        FaultCase{"Silent", "--silent", Action::Load, Faults({.silent = true}), {kNothing}, false, {"GINF"}},
-        FaultCase{"SlowBytes", "--byte-delay 20", Action::Load, Faults({.byteDelay = 20ms}), {}, true, kLoad},
-        FaultCase{"TooSlowBytes",
-                  "--byte-delay 600",
-                  Action::Load,
-                  Faults({.byteDelay = 600ms}),
-                  {kNothing},
-                  false,
-                  {"GINF"}},
-        FaultCase{"OtherModel", "--model TQ-74", Action::Load, Model("TQ-74"), {kUnsupported}, false, {"GINF"}},
-        FaultCase{"ErrorOnGinf",
-                  "--error GINF=01",
-                  Action::Load,
-                  Faults({.errors = {{"GINF", 1}}}),
-                  {ExchangeFailed(1)},
-                  false,
-                  First(kLoad, 1)},
-        FaultCase{"ErrorOnGbrta",
-                  "--error GBRTA=02",
-                  Action::Load,
-                  Faults({.errors = {{"GBRTA", 2}}}),
-                  {ExchangeFailed(2)},
-                  false,
-                  First(kLoad, 2)},
-        FaultCase{"ErrorOnGxcha",
-                  "--error GXCHA=08",
-                  Action::Load,
-                  Faults({.errors = {{"GXCHA", 8}}}),
-                  {ExchangeFailed(8)},
-                  false,
-                  First(kLoad, 3)},
-        FaultCase{"ErrorOnGbrtb",
-                  "--error GBRTB=10",
-                  Action::Load,
-                  Faults({.errors = {{"GBRTB", 10}}}),
-                  {ExchangeFailed(10)},
-                  false,
-                  First(kLoad, 4)},
-        FaultCase{"ErrorOnGxchb",
-                  "--error GXCHB=99",
-                  Action::Load,
-                  Faults({.errors = {{"GXCHB", 99}}}),
-                  {ExchangeFailed(99)},
-                  false,
-                  kLoad},
-        FaultCase{"TrailingLf", "--trailing-lf", Action::Load, Faults({.trailingLf = true}), {}, true, kLoad},
-        FaultCase{"TrailingLfSlowBytes",
-                  "--trailing-lf --byte-delay 20",
-                  Action::Load,
-                  Faults({.byteDelay = 20ms, .trailingLf = true}),
-                  {},
-                  true,
-                  kLoad},
-        FaultCase{"LateGbrta",
-                  "--late GBRTA=800",
-                  Action::Load,
-                  Faults({.late = {{"GBRTA", 800ms}}}),
-                  {kNothing},
-                  false,
-                  First(kLoad, 2)},
-        FaultCase{"LongReply",
-                  "--long-reply",
-                  Action::Load,
-                  Faults({.longReply = true}),
-                  {ExchangeFailed(1002)},
-                  false,
-                  First(kLoad, 1)},
-        FaultCase{"ShortGinf",
-                  "--short-reply GINF",
-                  Action::Load,
-                  Faults({.shortReplies = {"GINF"}}),
-                  {kUnsupported},
-                  false,
-                  First(kLoad, 1)},
-        FaultCase{"ShortGbrta",
-                  "--short-reply GBRTA",
-                  Action::Load,
-                  Faults({.shortReplies = {"GBRTA"}}),
-                  {kUnsupported},
-                  false,
-                  First(kLoad, 2)},
-        FaultCase{"ShortGxcha",
-                  "--short-reply GXCHA",
-                  Action::Load,
-                  Faults({.shortReplies = {"GXCHA"}}),
-                  {kUnsupported},
-                  false,
-                  First(kLoad, 3)},
-        FaultCase{"ShortGbrtb",
-                  "--short-reply GBRTB",
-                  Action::Load,
-                  Faults({.shortReplies = {"GBRTB"}}),
-                  {kUnsupported},
-                  false,
-                  First(kLoad, 4)},
-        FaultCase{"ShortGxchb",
-                  "--short-reply GXCHB",
-                  Action::Load,
-                  Faults({.shortReplies = {"GXCHB"}}),
-                  {kUnsupported},
-                  false,
-                  kLoad},
-        FaultCase{"LowerCaseOk",
-                  "GINF answered \"Ok\" (library only)",
-                  Action::Load,
-                  Faults({.replies = {{"GINF", "Ok"}}}),
-                  {ExchangeFailed(369)},
-                  false,
-                  First(kLoad, 1)},
-        FaultCase{"UnpluggedMidReply",
-                  "unplugged during the reply to GBRTA",
-                  Action::Load,
-                  UnplugDuring("GBRTA"),
-                  {ExchangeFailed(EIO)},
-                  false,
-                  First(kLoad, 2),
-                  0,
-                  kHangUpNeedsRoot},
-        FaultCase{"LockedByAnotherProgram",
-                  "another program holds the port (flock)",
-                  Action::Load,
-                  HeldByAnotherProgram(PortHolder::How::Lock),
-                  {OpenFailed(EWOULDBLOCK)},
-                  false,
-                  {}},
-        FaultCase{"ExclusiveInAnotherProgram",
-                  "another program holds the port (TIOCEXCL); user in dialout",
-                  Action::Load,
-                  HeldByAnotherProgram(PortHolder::How::Exclusive),
-                  {OpenFailed(EBUSY)},
-                  false,
-                  {},
-                  1,
-                  kActingAsAnotherUserNeedsRoot},
-        FaultCase{"NoPermission",
-                  "node root:dialout 0660; user not in dialout",
-                  Action::Load,
-                  UserOutsideTheGroup(),
-                  {OpenFailed(EACCES)},
-                  false,
-                  {},
-                  1,
-                  kActingAsAnotherUserNeedsRoot}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+// The ways to fail a load that only the window meets, around the device's ways that every layer shares
+// (kLoadFailureCases).
+std::vector<FaultCase> LoadCases() {
+    std::vector<FaultCase> cases = {
+        {"None", "none", Action::Load, Faults({}), {}, true, kLoad},
+        {"SlowBytes", "--byte-delay 20", Action::Load, kByItsOptions, {}, true, kLoad},
+        {"TooSlowBytes", "--byte-delay 600", Action::Load, kByItsOptions, {kNothing}, false, {"GINF"}},
+        {"TrailingLf", "--trailing-lf", Action::Load, kByItsOptions, {}, true, kLoad},
+        {"TrailingLfSlowBytes", "--trailing-lf --byte-delay 20", Action::Load, kByItsOptions, {}, true, kLoad},
+        {"LateGbrta", "--late GBRTA=800", Action::Load, kByItsOptions, {kNothing}, false, First(kLoad, 2)},
+        {"LowerCaseOk",
+         "GINF answered \"Ok\" (library only)",
+         Action::Load,
+         Faults({.replies = {{"GINF", "Ok"}}}),
+         {ExchangeFailed(369)},
+         false,
+         First(kLoad, 1)},
+    };
+    for (const LoadFailureCase& c : kLoadFailureCases) {
+        cases.push_back({c.name, c.options, Action::Load, kByItsOptions, {c.report.text}, false, First(kLoad, c.sent)});
+    }
+    cases.insert(cases.end(), {
+                                  {"UnpluggedMidReply",
+                                   "unplugged during the reply to GBRTA",
+                                   Action::Load,
+                                   UnplugDuring("GBRTA"),
+                                   {ExchangeFailed(EIO)},
+                                   false,
+                                   First(kLoad, 2),
+                                   0,
+                                   kHangUpNeedsRoot},
+                                  {"LockedByAnotherProgram",
+                                   "another program holds the port (flock)",
+                                   Action::Load,
+                                   HeldByAnotherProgram(PortHolder::How::Lock),
+                                   {OpenFailed(EWOULDBLOCK)},
+                                   false,
+                                   {}},
+                                  {"ExclusiveInAnotherProgram",
+                                   "another program holds the port (TIOCEXCL); user in dialout",
+                                   Action::Load,
+                                   HeldByAnotherProgram(PortHolder::How::Exclusive),
+                                   {OpenFailed(EBUSY)},
+                                   false,
+                                   {},
+                                   1,
+                                   kActingAsAnotherUserNeedsRoot},
+                                  {"NoPermission",
+                                   "node root:dialout 0660; user not in dialout",
+                                   Action::Load,
+                                   UserOutsideTheGroup(),
+                                   {OpenFailed(EACCES)},
+                                   false,
+                                   {},
+                                   1,
+                                   kActingAsAnotherUserNeedsRoot},
+                              });
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, FaultMatrix, testing::ValuesIn(LoadCases()),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Apply, FaultMatrix,
     testing::Values(
         FaultCase{"None", "none", Action::Apply, Faults({}), {kApplied}, true, kApply},
-        FaultCase{"Silent", "--silent", Action::Apply, Faults({.silent = true}), {kNothing}, true, First(kApply, 1)},
-        FaultCase{"SlowBytes", "--byte-delay 20", Action::Apply, Faults({.byteDelay = 20ms}), {kApplied}, true, kApply},
-        FaultCase{"TooSlowBytes",
-                  "--byte-delay 600",
-                  Action::Apply,
-                  Faults({.byteDelay = 600ms}),
-                  {kNothing},
-                  true,
-                  First(kApply, 1)},
-        FaultCase{"OtherModel", "--model TQ-74", Action::Apply, Model("TQ-74"), {kApplied}, true, kApply},
+        FaultCase{"Silent", "--silent", Action::Apply, kByItsOptions, {kNothing}, true, First(kApply, 1)},
+        FaultCase{"SlowBytes", "--byte-delay 20", Action::Apply, kByItsOptions, {kApplied}, true, kApply},
+        FaultCase{"TooSlowBytes", "--byte-delay 600", Action::Apply, kByItsOptions, {kNothing}, true, First(kApply, 1)},
+        FaultCase{"OtherModel", "--model TQ-74", Action::Apply, kByItsOptions, {kApplied}, true, kApply},
         FaultCase{"ErrorOnSbrta",
                   "--error SBRTA=03",
                   Action::Apply,
-                  Faults({.errors = {{"SBRTA", 3}}}),
+                  kByItsOptions,
                   {ExchangeFailed(3)},
                   true,
                   First(kApply, 1)},
         FaultCase{"ErrorOnSbrtb",
                   "--error SBRTB=09",
                   Action::Apply,
-                  Faults({.errors = {{"SBRTB", 9}}}),
+                  kByItsOptions,
                   {ExchangeFailed(9)},
                   true,
                   First(kApply, 2)},
         FaultCase{"ErrorOnSxcha",
                   "--error SXCHA=08",
                   Action::Apply,
-                  Faults({.errors = {{"SXCHA", 8}}}),
+                  kByItsOptions,
                   {ExchangeFailed(8)},
                   true,
                   First(kApply, 3)},
-        FaultCase{"ErrorOnSxchb",
-                  "--error SXCHB=02",
-                  Action::Apply,
-                  Faults({.errors = {{"SXCHB", 2}}}),
-                  {ExchangeFailed(2)},
-                  true,
-                  kApply},
-        FaultCase{"TrailingLf", "--trailing-lf", Action::Apply, Faults({.trailingLf = true}), {kApplied}, true, kApply},
+        FaultCase{"ErrorOnSxchb", "--error SXCHB=02", Action::Apply, kByItsOptions, {ExchangeFailed(2)}, true, kApply},
+        FaultCase{"TrailingLf", "--trailing-lf", Action::Apply, kByItsOptions, {kApplied}, true, kApply},
         FaultCase{"TrailingLfSlowBytes",
                   "--trailing-lf --byte-delay 20",
                   Action::Apply,
-                  Faults({.byteDelay = 20ms, .trailingLf = true}),
+                  kByItsOptions,
                   {kApplied},
                   true,
                   kApply},
-        FaultCase{"LateSbrta",
-                  "--late SBRTA=800",
-                  Action::Apply,
-                  Faults({.late = {{"SBRTA", 800ms}}}),
-                  {kNothing},
-                  true,
-                  First(kApply, 1)},
-        FaultCase{"LongReply",
-                  "--long-reply",
-                  Action::Apply,
-                  Faults({.longReply = true}),
-                  {ExchangeFailed(1002)},
-                  true,
-                  First(kApply, 1)},
-        FaultCase{"ShortSbrta",
-                  "--short-reply SBRTA",
-                  Action::Apply,
-                  Faults({.shortReplies = {"SBRTA"}}),
-                  {kUnsupported},
-                  true,
-                  kApply},
-        FaultCase{"ShortSbrtb",
-                  "--short-reply SBRTB",
-                  Action::Apply,
-                  Faults({.shortReplies = {"SBRTB"}}),
-                  {kUnsupported},
-                  true,
-                  kApply},
-        FaultCase{"ShortSxcha",
-                  "--short-reply SXCHA",
-                  Action::Apply,
-                  Faults({.shortReplies = {"SXCHA"}}),
-                  {kApplied},
-                  true,
-                  kApply},
+        FaultCase{"LateSbrta", "--late SBRTA=800", Action::Apply, kByItsOptions, {kNothing}, true, First(kApply, 1)},
+        FaultCase{
+            "LongReply", "--long-reply", Action::Apply, kByItsOptions, {ExchangeFailed(1002)}, true, First(kApply, 1)},
+        FaultCase{"ShortSbrta", "--short-reply SBRTA", Action::Apply, kByItsOptions, {kUnsupported}, true, kApply},
+        FaultCase{"ShortSbrtb", "--short-reply SBRTB", Action::Apply, kByItsOptions, {kUnsupported}, true, kApply},
+        FaultCase{"ShortSxcha", "--short-reply SXCHA", Action::Apply, kByItsOptions, {kApplied}, true, kApply},
         FaultCase{"OneByteLine",
                   "SXCHB answered \"5\" (library only)",
                   Action::Apply,

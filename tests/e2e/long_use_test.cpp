@@ -35,7 +35,7 @@ TEST_F(WindowLongUse, ConnectAndDisconnectFiveHundredTimes) {
         ASSERT_EQ(ConnectButton()->text(), msg::kCaptionDisconnect);
         EXPECT_TRUE(PanelsEnabled());
         EXPECT_EQ(FirmwareText()->text(), "Firmware Version 1.23");
-        EXPECT_EQ(messages.messages, Strings{});
+        EXPECT_EQ(Messages(), Strings{});
 
         Click(ConnectButton());
         EXPECT_EQ(ConnectButton()->text(), msg::kCaptionConnect);

@@ -21,7 +21,8 @@ using Strings = std::vector<std::string>;
 
 struct Departure {
     const char* name;
-    bool realMessageBoxes;
+    // The user reads each message box and presses OK; otherwise nobody closes them.
+    bool userClosesBoxes;
     // Connects, or tries to, and lets go of the port in its way.
     std::function<void(class LeftAsFound&)> leave;
     // The window is still there afterwards.
@@ -67,7 +68,7 @@ protected:
 
 TEST_P(LeftAsFound, GetsItsTerminalSettingsBack) {
     const Departure& c = GetParam();
-    OpenWindow(c.realMessageBoxes);
+    OpenWindow(c.userClosesBoxes);
     ASSERT_NO_FATAL_FAILURE(c.leave(*this));
     EXPECT_TRUE(WaitFor([&] { return !PortOpen(); })) << "the port is still open";
 
@@ -93,33 +94,33 @@ void EndTheProgramOnceAMessageBoxIsOpen(QObject* owner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LeftAsFound,
-    testing::Values(Departure{"Disconnect", false,
+    testing::Values(Departure{"Disconnect", true,
                               [](LeftAsFound& t) {
                                   t.ConnectRaw();
                                   t.ConnectButton()->click();
                               },
                               true},
-                    Departure{"FailedLoad", false,
+                    Departure{"FailedLoad", true,
                               [](LeftAsFound& t) {
                                   t.device.SetFaults({.silent = true});
                                   t.ConnectButton()->click();
                                   EXPECT_EQ(t.ConnectButton()->text(), msg::kCaptionConnect);
                               },
                               true},
-                    Departure{"EscapeWhileConnected", false,
+                    Departure{"EscapeWhileConnected", true,
                               [](LeftAsFound& t) {
                                   t.ConnectRaw();
                                   QTest::keyClick(t.ConnectButton(), Qt::Key_Escape);
                               },
                               false},
-                    Departure{"SigtermWhileConnected", false,
+                    Departure{"SigtermWhileConnected", true,
                               [](LeftAsFound& t) {
                                   t.ConnectRaw();
                                   kill(getpid(), SIGTERM);
                                   EXPECT_TRUE(t.WaitFor([&] { return !t.ConnectButton()->window()->isVisible(); }));
                               },
                               false},
-                    Departure{"SigtermWhileAMessageBoxIsOpen", true,
+                    Departure{"SigtermWhileAMessageBoxIsOpen", false,
                               [](LeftAsFound& t) {
                                   t.ConnectRaw();
                                   t.device.SetFaults({.silent = true});

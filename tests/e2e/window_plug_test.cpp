@@ -17,7 +17,7 @@ TEST_F(EndToEnd, TheSimulatedTq73IsListedAndFollowsUnplugAndPlug) {
     Plug();
     EXPECT_EQ(PortList()->currentText(), "TQ-73 USB Serial Device (ttyACM0)") << "USB is preferred";
     EXPECT_TRUE(PortList()->isEnabled());
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace

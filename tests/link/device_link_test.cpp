@@ -1,5 +1,6 @@
 #include "link/device_link.h"
 
+#include "tests/support/exchanges.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/recording_reporter.h"
 #include "text/messages.h"
@@ -16,10 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
 
 class ExchangeTest : public testing::Test {
 protected:
@@ -218,8 +215,8 @@ TEST(Reports, CarryTheirKindAndCode) {
     EXPECT_EQ(link.SendCommand(reply, "GINF"), kResultFail);
     EXPECT_EQ(reporter.reports, (std::vector<Report>{
                                     {Report::Kind::NotConnected, 0, msg::kNotConnected},
-                                    {Report::Kind::OpenFailed, ENOENT, msg::Format(msg::kOpenFailed, ENOENT), true},
-                                    {Report::Kind::TimedOut, exchange_code::kTimedOut, msg::kNothingReceived},
+                                    {Report::Kind::OpenFailed, ENOENT, OpenFailed(ENOENT), true},
+                                    kTimedOutReport,
                                     {Report::Kind::ExchangeFailed, 12, ExchangeFailed(12)},
                                     {Report::Kind::ExchangeFailed, EIO, ExchangeFailed(EIO), true},
                                 }));

@@ -2,6 +2,7 @@
 // COM port under Wine. The same cases on both systems.
 #include "link/device_link.h"
 #include "tests/link/simulator_port.h"
+#include "tests/support/exchanges.h"
 #include "tests/support/recording_reporter.h"
 #include "text/messages.h"
 
@@ -40,12 +41,9 @@ Step Fails(std::string command, std::string message, std::chrono::milliseconds p
     return {std::move(command), false, std::move(message), pauseAfter};
 }
 
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
-
-const std::vector<Step> kLoad = {Ok("GINF", "TQ-73,TQ73-0001,123"), Ok("GBRTA", "A,9600,8,N,1,N,0.00"),
-                                 Ok("GXCHA", "A,11,13"), Ok("GBRTB", "B,9600,8,N,1,N,0.00"), Ok("GXCHB", "B,11,13")};
+const std::vector<Step> kLoadSteps = {Ok("GINF", "TQ-73,TQ73-0001,123"), Ok("GBRTA", "A,9600,8,N,1,N,0.00"),
+                                      Ok("GXCHA", "A,11,13"), Ok("GBRTB", "B,9600,8,N,1,N,0.00"),
+                                      Ok("GXCHB", "B,11,13")};
 
 class Exchanges : public testing::TestWithParam<ExchangeCase> {};
 
@@ -85,7 +83,7 @@ TEST_P(Exchanges, EachReplyStaysWithItsCommand) {
 // taken for the answer to the next command, and every later reply would be one command behind.
 INSTANTIATE_TEST_SUITE_P(
     Simulated, Exchanges,
-    testing::Values(ExchangeCase{"Load", "Plain", kLoad},
+    testing::Values(ExchangeCase{"Load", "Plain", kLoadSteps},
                     ExchangeCase{"Apply",
                                  "Apply",
                                  {Ok("SBRTA,38400,7,E,2,H", "A,38400,7,E,2,H,0.00"),
@@ -102,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {Fails("GBRTA", msg::kNothingReceived, 400ms), Ok("GXCHA", "A,11,13"),
                                   Fails("GXCHB", ExchangeFailed(3))}},
                     ExchangeCase{"SlowReply", "SlowReply", {Ok("GXCHB", "B,11,13")}},
-                    ExchangeCase{"CrLf", "CrLf", kLoad}, ExchangeCase{"SlowCrLf", "SlowCrLf", kLoad}),
+                    ExchangeCase{"CrLf", "CrLf", kLoadSteps}, ExchangeCase{"SlowCrLf", "SlowCrLf", kLoadSteps}),
     [](const testing::TestParamInfo<ExchangeCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "link/device_link.h"
 
+#include "tests/support/exchanges.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/recording_reporter.h"
-#include "text/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string OpenFailed(int code) {
-    return msg::Format(msg::kOpenFailed, code);
-}
 
 TEST(OpenPort, AMissingPortReportsTheSystemsCodeAndAllowsAnotherAttempt) {
     PtyPair pty;

@@ -1,7 +1,7 @@
 #include "link/device_link.h"
 #include "tests/link/simulator_port.h"
+#include "tests/support/exchanges.h"
 #include "tests/support/recording_reporter.h"
-#include "text/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ TEST(OpenPort, AnUnmappedPortFailsWithTheSystemsCodeAndCanBeTriedAgain) {
     DeviceLink link{reporter};
     EXPECT_EQ(link.OpenPort(kUnmappedPort), kResultFail);
     EXPECT_FALSE(link.IsConnected());
-    EXPECT_EQ(reporter.reports, (std::vector<Report>{{Report::Kind::OpenFailed, ERROR_FILE_NOT_FOUND,
-                                                      msg::Format(msg::kOpenFailed, 2), true}}));
+    EXPECT_EQ(reporter.reports,
+              (std::vector<Report>{{Report::Kind::OpenFailed, ERROR_FILE_NOT_FOUND, OpenFailed(2), true}}));
 
     const SimulatorPort simulator("Plain");
     ASSERT_EQ(link.OpenPort(simulator.Port()), kResultOk);

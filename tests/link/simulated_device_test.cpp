@@ -1,12 +1,7 @@
 #include "tests/link/simulated_device.h"
-
-#include "text/messages.h"
+#include "tests/support/exchanges.h"
 
 namespace {
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
 
 // The faults the command line cannot change mid-run; the rest are cases of exchange_test.cpp, which Wine runs too.
 TEST_F(SimulatedDevice, AnOverlongReplyFailsWithoutSpoilingTheNextExchange) {

@@ -9,3 +9,12 @@ std::size_t SimulatorIndex(std::string_view name) {
     }
     return index;
 }
+
+std::string SimulatorWithOptions(const std::vector<std::string>& options) {
+    for (const SimulatorSetup& simulator : kSimulators) {
+        if (simulator.options == options) {
+            return simulator.name;
+        }
+    }
+    return "";
+}

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One of the simulated TQ-73s of simulators.cmake, by name, behind a serial port that is ready to be opened.
 class SimulatorPort {
@@ -23,3 +24,6 @@ private:
 
 // Its index in simulators.cmake; the number of simulators when there is none of that name.
 std::size_t SimulatorIndex(std::string_view name);
+
+// The name of the first simulator of simulators.cmake that runs with `options`; empty when none does.
+std::string SimulatorWithOptions(const std::vector<std::string>& options);

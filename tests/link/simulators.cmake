@@ -1,6 +1,7 @@
 # The simulated TQ-73s that the exchange cases (tests/link/exchange_test.cpp), tq73ctl's cases
-# (tests/cli/tq73ctl_cases.h) and the Windows window (tests/e2e/win32) run against: each a name and the options
-# tq73-sim takes for its faults. The Linux tests serve each from within; under Wine a fixture starts each as a
+# (tests/cli/tq73ctl_cases.h) and the Windows window (tests/e2e/win32, which finds the load failures of
+# tests/support/load_failure_cases.h here by their options) run against: each a name and the options tq73-sim
+# takes for its faults. The Linux tests serve each from within; under Wine a fixture starts each as a
 # program of its own behind a COM port (tests/wine/serve-simulators), in this order.
 set(TQ73_SIMULATORS
     "Plain:"
@@ -20,6 +21,7 @@ set(TQ73_SIMULATORS
     "ErrorOnGinf:--error GINF=01"
     "ShortLineSettings:--short-reply GBRTA"
     "LongReply:--long-reply"
+    "ErrorOnGbrtb:--error GBRTB=10"
 )
 
 # Writes the table for the tests: simulators.h in `folder`.

@@ -10,10 +10,12 @@
 #include "sim/pseudo_terminal.h"
 #include "sim/server.h"
 #include "tests/app/logic/recording_host.h"
-#include "tests/support/recording_reporter.h"
 #include "text/messages.h"
 
 #include "tests/support/commands_received.h"
+#include "tests/support/exchanges.h"
+#include "tests/support/load_failure_cases.h"
+#include "tests/support/simulator_options.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +25,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
 const Strings kApply = {"SBRTA,9600,8,N,1,N", "SBRTB,38400,7,E,2,H", "SXCHA,11,13", "SXCHB,01,7F"};
-
-Strings First(const Strings& commands, std::size_t count) {
-    return {commands.begin(), commands.begin() + static_cast<std::ptrdiff_t>(count)};
-}
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
-}
 
 class WindowLogic : public testing::Test {
 protected:
@@ -154,41 +147,25 @@ TEST_F(WindowLogic, ConnectLoadsBothPortsThenDisconnectKeepsTheirValues) {
     EXPECT_EQ(host[IDC_XOFF_B].text, "7F");
 }
 
-struct LoadFailure {
-    const char* name;
-    tq73sim::Faults faults;
-    std::string box;
-    std::size_t sent;
-    // Port A's values arrived before the failure and stay on show.
-    bool portAShown;
-    friend void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
-};
-
-class LoadFails : public WindowLogic, public testing::WithParamInterface<LoadFailure> {};
+class LoadFails : public WindowLogic, public testing::WithParamInterface<LoadFailureCase> {};
 
 TEST_P(LoadFails, ShowsItsMessageAndEndsDisconnectedWithThePortClosed) {
-    const LoadFailure& c = GetParam();
-    device.SetFaults(c.faults);
+    const LoadFailureCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Simulate(device, OptionWords(c.options)));
     window.OnBnClickedConnect();
-    EXPECT_EQ(host.boxes, Strings{c.box});
+    EXPECT_EQ(host.boxes, Strings{c.report.text});
     EXPECT_EQ(Commands(), First(kLoad, c.sent));
     ExpectDisconnected();
-    EXPECT_EQ(host[IDC_XOFF_A].text, c.portAShown ? "13" : "");
+    EXPECT_EQ(host[IDC_XOFF_A].text, c.handedOn >= 2 ? "13" : "") << "port A's values stay on show once they came";
 
     device.SetFaults({});
+    device.SetIdentity({});
     window.OnBnClickedConnect();
     EXPECT_EQ(host[IDC_CONNECT].text, msg::kCaptionDisconnect) << "the port was let go: it opens again at once";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachCommand, LoadFails,
-    testing::Values(LoadFailure{"Ginf", {.errors = {{"GINF", 1}}}, ExchangeFailed(1), 1, false},
-                    LoadFailure{"Gbrta", {.errors = {{"GBRTA", 2}}}, ExchangeFailed(2), 2, false},
-                    LoadFailure{"Gxcha", {.shortReplies = {"GXCHA"}}, msg::kUnsupportedDevice, 3, false},
-                    LoadFailure{"Gbrtb", {.errors = {{"GBRTB", 10}}}, ExchangeFailed(10), 4, true},
-                    LoadFailure{
-                        "Gxchb", {.silent = false, .shortReplies = {"GXCHB"}}, msg::kUnsupportedDevice, 5, true}),
-    [](const testing::TestParamInfo<LoadFailure>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachWay, LoadFails, testing::ValuesIn(kLoadFailureCases),
+                         [](const testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
 
 struct SetCase {
     const char* name;
@@ -305,13 +282,11 @@ TEST_F(WindowLogic, EndingLetsGoOfThePortAndShowsNothingMore) {
     EXPECT_FALSE(window.IsConnected());
 }
 
-TEST_F(WindowLogic, ReportsGoToTheReporterOnceOneIsSet) {
-    RecordingReporter reporter;
-    window.SetReporter(reporter);
+TEST_F(WindowLogic, ShowsEveryReportInAMessageBoxOfItsOwn) {
     device.SetFaults({.errors = {{"GINF", 5}}});
     window.OnBnClickedConnect();
-    EXPECT_TRUE(host.boxes.empty());
-    EXPECT_EQ(reporter.reports, (std::vector<Report>{{Report::Kind::ExchangeFailed, 5, ExchangeFailed(5)}}));
+    window.Show({Report::Kind::TimedOut, -1, msg::kNothingReceived});
+    EXPECT_EQ(host.boxes, (Strings{ExchangeFailed(5), msg::kNothingReceived}));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "app/win32/program_files.h"
 #include "app/window_template.h"
 #include "app/window_texts.h"
-#include "link/reporter.h"
 #include "ports/port_table.h"
 #include "tests/app/win32/message_box_watch.h"
 #include "tests/wine/windows_win.h"
@@ -16,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingReporter : public Reporter {
-public:
-    void Show(const Report& report) override { reports.push_back(report); }
-    std::vector<Report> reports;
-};
 
 // A system whose ports are counted as they are asked for: a port "COM250" no program has mapped, and after the
 // first time, a second one.
@@ -201,8 +194,7 @@ TEST_F(DialogWindowTest, ALimitOnTypingLeavesATextSetWhole) {
 }
 
 TEST_F(DialogWindowTest, EnterChangesNothingWhereverTheFocusIs) {
-    RecordingReporter reporter;
-    window.Dlg().SetReporter(reporter);
+    MessageBoxWatch watch(dialog);
     window.Dlg().EnableControls(true);
     for (const int id : {IDC_CONNECT, IDC_SET, IDC_PORT_LIST, IDC_RATE_A, IDC_XON_B, IDC_FLOW_NONE_A}) {
         SCOPED_TRACE(id);
@@ -210,7 +202,7 @@ TEST_F(DialogWindowTest, EnterChangesNothingWhereverTheFocusIs) {
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
         PressKey(GetFocus(), VK_RETURN);
         EXPECT_TRUE(IsWindow(dialog)) << "Enter closed the window";
-        EXPECT_TRUE(reporter.reports.empty()) << "Enter pressed a button";
+        EXPECT_TRUE(watch.Boxes().empty()) << "Enter pressed a button";
         EXPECT_EQ(TextOf(Item(IDC_CONNECT)), Wide(msg::kCaptionConnect));
     }
 }

@@ -7,6 +7,8 @@
 #include "tests/e2e/win32/window_driver.h"
 #include "tests/link/simulator_port.h"
 #include "tests/ports/registered_devices_win.h"
+#include "tests/support/exchanges.h"
+#include "tests/support/load_failure_cases.h"
 #include "tests/wine/simulator_wire_win.h"
 #include "tests/wine/windows_win.h"
 #include "text/messages.h"
@@ -24,15 +26,9 @@ namespace {
 using Strings = std::vector<std::string>;
 using Boxes = std::vector<MessageBoxSeen>;
 
-const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
-
 // A box of the program as delivered: captioned with its name.
 MessageBoxSeen Box(std::string_view text) {
     return {L"TQ-73set", Wide(text)};
-}
-
-std::string ExchangeFailed(int code) {
-    return msg::Format(msg::kExchangeFailed, code);
 }
 
 const std::wstring kProgram = Wide(WinePath(TQ73_SET_EXE));
@@ -49,7 +45,7 @@ std::vector<int> SwitchedItems() {
 // The window over one simulator, which Wine's registry lists as "TQ-73 USB Serial Device (COMn)".
 class WindowEndToEnd : public testing::Test {
 protected:
-    void Open(const char* simulatorName, bool arrange = true) {
+    void Open(std::string_view simulatorName, bool arrange = true) {
         simulator.emplace(simulatorName);
         port = simulator->Port();
         ASSERT_FALSE(port.empty());
@@ -200,38 +196,32 @@ TEST_P(Refused, ShowsItsMessageAndSendsNothing) {
 INSTANTIATE_TEST_SUITE_P(Checks, Refused, testing::ValuesIn(kRefusalCases),
                          [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
-struct FailedLoadCase {
-    const char* name;
-    const char* simulator;
-    std::string message;
-    Strings wire;
-    const wchar_t* rateA; // port A's rate field: loaded before port B failed, or not
-    friend void PrintTo(const FailedLoadCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class FailedLoad : public WindowEndToEnd, public testing::WithParamInterface<FailedLoadCase> {};
-
-TEST_P(FailedLoad, IsReportedOnceAndEndsDisconnected) {
-    const FailedLoadCase& c = GetParam();
-    Open(c.simulator, false);
-    const ReceivedSince wire(port);
-    EXPECT_EQ(window->Click(IDC_CONNECT), Boxes{Box(c.message)});
-    EXPECT_EQ(wire.Commands(), c.wire);
-    ExpectDisconnected();
-    EXPECT_EQ(window->Text(IDC_RATE_A), c.rateA);
-    EXPECT_EQ(window->Text(IDC_RATE_B), L"");
+// The load failures that a simulator of simulators.cmake makes, which serves them here.
+std::vector<LoadFailureCase> ServedLoadFailures() {
+    std::vector<LoadFailureCase> served;
+    for (const LoadFailureCase& c : kLoadFailureCases) {
+        if (!SimulatorWithOptions(OptionWords(c.options)).empty()) {
+            served.push_back(c);
+        }
+    }
+    return served;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, FailedLoad,
-    testing::Values(
-        FailedLoadCase{"DeviceError", "DeviceError", ExchangeFailed(7), {"GINF", "GBRTA", "GXCHA", "GBRTB"}, L"9600"},
-        FailedLoadCase{"Silent", "Silent", msg::kNothingReceived, {"GINF"}, L""},
-        FailedLoadCase{"OtherModel", "Tq73ctlOtherModel", msg::kUnsupportedDevice, {"GINF"}, L""},
-        FailedLoadCase{"ErrorOnGinf", "ErrorOnGinf", ExchangeFailed(1), {"GINF"}, L""},
-        FailedLoadCase{"ShortLineSettings", "ShortLineSettings", msg::kUnsupportedDevice, {"GINF", "GBRTA"}, L""},
-        FailedLoadCase{"LongReply", "LongReply", ExchangeFailed(1002), {"GINF"}, L""}),
-    [](const testing::TestParamInfo<FailedLoadCase>& info) { return info.param.name; });
+class FailedLoad : public WindowEndToEnd, public testing::WithParamInterface<LoadFailureCase> {};
+
+TEST_P(FailedLoad, IsReportedOnceAndEndsDisconnected) {
+    const LoadFailureCase& c = GetParam();
+    Open(SimulatorWithOptions(OptionWords(c.options)), false);
+    const ReceivedSince wire(port);
+    EXPECT_EQ(window->Click(IDC_CONNECT), Boxes{Box(c.report.text)});
+    EXPECT_EQ(wire.Commands(), First(kLoad, c.sent));
+    ExpectDisconnected();
+    EXPECT_EQ(window->Text(IDC_RATE_A), c.handedOn >= 1 ? L"9600" : L"") << "port A's rate stays once it came";
+    EXPECT_EQ(window->Text(IDC_RATE_B).empty(), c.handedOn < 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FailedLoad, testing::ValuesIn(ServedLoadFailures()),
+                         [](const testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
 
 TEST_F(WindowEndToEnd, ADeviceEndingItsLinesWithCrLfConnects) {
     Open("CrLf", false);

@@ -1,7 +1,7 @@
 #include "app/qt/help.h"
 #include "app/window_texts.h"
-#include "tests/app/message_box_catcher.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/message_box_catcher.h"
+#include "tests/app/qt/qt_print.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/qt/dialog_window.h"
 #include "ports/device_change.h"
 #include "testbed/testbed.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/qt_print.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>

@@ -1,8 +1,7 @@
 #include "app/qt/dialog_window.h"
-#include "tests/app/fake_ports.h"
-#include "tests/app/message_box_catcher.h"
-#include "tests/app/qt_print.h"
-#include "tests/support/recording_reporter.h"
+#include "tests/app/qt/fake_ports.h"
+#include "tests/app/qt/message_box_catcher.h"
+#include "tests/app/qt/qt_print.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +40,17 @@ TEST_F(WindowMessages, NeverReadsATextAsMarkup) {
     EXPECT_EQ(user.Boxes()[0].text, QStringLiteral("<b>TQ-73</b>&amp;"));
 }
 
-TEST_F(WindowMessages, GoToAnotherReporterOnceOneIsSet) {
-    RecordingReporter recorder;
-    m_dialog.Dlg().SetReporter(recorder);
+TEST_F(WindowMessages, EachReportOpensABoxOfItsOwnInTurn) {
     MessageBoxCatcher user;
     const std::vector<Report> reports = {{Report::Kind::TimedOut, -1, msg::kNothingReceived},
                                          {Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice}};
     for (const Report& report : reports) {
         m_dialog.Dlg().Show(report);
     }
-    EXPECT_EQ(recorder.reports, reports);
-    EXPECT_TRUE(user.Boxes().empty());
+    ASSERT_EQ(user.Boxes().size(), reports.size());
+    for (std::size_t index = 0; index < reports.size(); ++index) {
+        EXPECT_EQ(user.Boxes()[index].text, QString::fromStdString(reports[index].text));
+    }
 }
 
 } // namespace

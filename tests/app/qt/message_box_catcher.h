@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 // What a message box showed, seen while it was open.
@@ -22,10 +23,15 @@ public:
     MessageBoxCatcher();
 
     const std::vector<CaughtBox>& Boxes() const { return m_boxes; }
+    void ForgetBoxes() { m_boxes.clear(); }
+
+    // Runs `action` while the next box is open, inside its event loop, before pressing OK.
+    void WhileNextBoxIsOpen(std::function<void()> action) { m_whileNextBoxIsOpen = std::move(action); }
 
 private:
     void CloseOpenBox();
 
     QTimer m_timer;
     std::vector<CaughtBox> m_boxes;
+    std::function<void()> m_whileNextBoxIsOpen;
 };

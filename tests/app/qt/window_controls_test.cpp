@@ -1,7 +1,7 @@
 #include "app/qt/dialog_window.h"
-#include "tests/app/active_window.h"
-#include "tests/app/fake_ports.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/active_window.h"
+#include "tests/app/qt/fake_ports.h"
+#include "tests/app/qt/qt_print.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "app/qt/CTQ73setApp.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/qt_print.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "app/panel_values.h"
 #include "app/qt/dialog_window.h"
-#include "tests/app/panel_widgets.h"
+#include "tests/app/qt/panel_widgets.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "app/qt/program_name.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/qt_print.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

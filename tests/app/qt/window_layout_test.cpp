@@ -2,8 +2,9 @@
 #include "app/qt/dialog_units.h"
 #include "app/qt/dialog_window.h"
 #include "app/window_template.h"
-#include "tests/app/fake_ports.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/fake_ports.h"
+#include "tests/app/qt/panel_widgets.h"
+#include "tests/app/qt/qt_print.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -294,15 +295,8 @@ TEST_F(WindowLayout, OpensCentredOnTheScreen) {
 }
 
 std::vector<QString> NamesOf(const PortPanel& panel) {
-    std::vector<const QWidget*> members(std::begin(panel.labels), std::end(panel.labels));
-    members.insert(members.end(), {panel.rate, panel.rateInfo});
-    members.insert(members.end(), std::begin(panel.dataBits), std::end(panel.dataBits));
-    members.insert(members.end(), std::begin(panel.parity), std::end(panel.parity));
-    members.insert(members.end(), std::begin(panel.stopBits), std::end(panel.stopBits));
-    members.insert(members.end(), std::begin(panel.flow), std::end(panel.flow));
-    members.insert(members.end(), {panel.xon, panel.xoff});
     std::vector<QString> names;
-    for (const QWidget* member : members) {
+    for (const QWidget* member : PanelWidgets(panel)) {
         names.push_back(member != nullptr ? member->objectName() : QStringLiteral("(unbound)"));
     }
     return names;
@@ -317,10 +311,11 @@ std::vector<QString> Names(std::initializer_list<int> ids) {
 }
 
 TEST_F(WindowLayout, PanelsHoldTheirPortsControls) {
-    EXPECT_EQ(NamesOf(m_dialog.Panel(0)), Names({1023, 1024, 1025, 1026, 1027, 1035, 1037, 1039, 1003, 1011, 1004,
-                                                 1005, 1006, 1007, 1008, 1009, 1010, 1049, 1022, 1036, 1038, 1040}));
-    EXPECT_EQ(NamesOf(m_dialog.Panel(1)), Names({1029, 1030, 1031, 1032, 1028, 1041, 1045, 1047, 1012, 1020, 1013,
-                                                 1014, 1015, 1016, 1017, 1018, 1019, 1050, 1043, 1044, 1046, 1048}));
+    // Rate, rate info, Xon, Xoff; the labels; data bits, parity, stop bits and flow control.
+    EXPECT_EQ(NamesOf(m_dialog.Panel(0)), Names({1003, 1011, 1038, 1040, 1023, 1024, 1025, 1026, 1027, 1035, 1037,
+                                                 1039, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1049, 1022, 1036}));
+    EXPECT_EQ(NamesOf(m_dialog.Panel(1)), Names({1012, 1020, 1046, 1048, 1029, 1030, 1031, 1032, 1028, 1041, 1045,
+                                                 1047, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1050, 1043, 1044}));
 }
 
 } // namespace

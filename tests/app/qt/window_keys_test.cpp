@@ -1,8 +1,8 @@
 #include "app/qt/dialog_window.h"
 #include "app/window_texts.h"
-#include "tests/app/fake_ports.h"
-#include "tests/app/message_box_catcher.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/fake_ports.h"
+#include "tests/app/qt/message_box_catcher.h"
+#include "tests/app/qt/qt_print.h"
 #include "text/messages.h"
 
 #include <QAbstractItemView>

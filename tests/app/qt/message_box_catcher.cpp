@@ -1,7 +1,8 @@
-#include "tests/app/message_box_catcher.h"
+#include "tests/app/qt/message_box_catcher.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <utility>
 
 MessageBoxCatcher::MessageBoxCatcher() {
     // A box runs its own event loop, in which this timer goes on firing.
@@ -17,6 +18,9 @@ void MessageBoxCatcher::CloseOpenBox() {
     }
     m_boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat(),
                        box->parentWidget(), box->isModal()});
+    if (const std::function<void()> action = std::exchange(m_whileNextBoxIsOpen, nullptr)) {
+        action();
+    }
     if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
         ok->click();
     } else {

@@ -1,9 +1,9 @@
 #include "app/qt/dialog_window.h"
 #include "ports/refresh_port_list.h"
 #include "protocol/port_settings.h"
-#include "tests/app/fake_ports.h"
-#include "tests/app/panel_widgets.h"
-#include "tests/app/qt_print.h"
+#include "tests/app/qt/fake_ports.h"
+#include "tests/app/qt/panel_widgets.h"
+#include "tests/app/qt/qt_print.h"
 
 #include <QComboBox>
 #include <QLabel>
