@@ -472,6 +472,18 @@ TEST_F(Watch, AReplugOfADeviceDoneIsLeftAloneUnlessAgain) {
     }
 }
 
+// A device that failed is not done: plugged in again, it is tried again.
+TEST_F(Watch, ADeviceThatFailedIsTriedAgainWhenPluggedBackIn) {
+    devices[0].SetFaults({.ignored = {"SBRTA"}});
+    const TempFile file(kConfiguration);
+    ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "4", file.path()});
+    EXPECT_THAT(ReadUntil(program, "3 done:"), HasSubstr("TQ73A0001  ttyACM1  failed (9): "));
+    const std::size_t again = PlugTq73("TQ73A0001");
+    EXPECT_THAT(ReadUntil(program, "TQ73A0001"), HasSubstr("TQ73A0001  ttyACM6  set, verified"));
+    EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 9) << program.ErrorOutput();
+    EXPECT_EQ(Writes(PluggedReceived(again)), 2u);
+}
+
 // A port just plugged in may be asked by another program at the same moment: a first exchange that fails there
 // is tried once more a second later.
 TEST_F(Watch, AFirstExchangeThatFailsOnANewPortIsTriedAgain) {
