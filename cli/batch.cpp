@@ -82,7 +82,7 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
         }
         std::fflush(stdout);
     };
-    RunInOrder(ports.size(), ask, report);
+    RunInOrder(ports.size(), ask, report, AskingOrder(ports));
     const int done = counts[static_cast<std::size_t>(Outcome::Done)];
     const int matched = counts[static_cast<std::size_t>(Outcome::Matched)];
     if (done + matched + counts[static_cast<std::size_t>(Outcome::Failed)] == 0) {

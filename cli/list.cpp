@@ -87,7 +87,7 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
         ports.push_back(std::move(item));
         std::fflush(stdout);
     };
-    RunInOrder(all.size(), ask, report);
+    RunInOrder(all.size(), ask, report, AskingOrder(all));
     if (options.json) {
         PrintJson(ports);
     }

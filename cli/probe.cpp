@@ -7,6 +7,7 @@
 #include "protocol/identification.h"
 #include "text/code_page.h"
 
+#include <algorithm>
 #include <cctype>
 
 std::vector<const PortEntry*> PreferredPorts(const PortTable& table) {
@@ -30,6 +31,15 @@ bool NamesTq73(std::string_view label) {
         }
     }
     return false;
+}
+
+std::vector<std::size_t> AskingOrder(const std::vector<const PortEntry*>& ports) {
+    std::vector<std::size_t> order(ports.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::ranges::stable_partition(order, [&](std::size_t i) { return !NamesTq73(ports[i]->label); });
+    return order;
 }
 
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts) {

@@ -34,6 +34,10 @@ std::vector<const PortEntry*> PreferredPorts(const PortTable& table);
 // names a TQ-73: such a port that does not answer as one is a TQ-73 that failed.
 bool NamesTq73(std::string_view label);
 
+// The order in which to ask these ports, as indices: those whose label names no TQ-73 first, since a port with
+// nothing behind it takes a whole time-out, which then runs while the TQ-73s are being done.
+std::vector<std::size_t> AskingOrder(const std::vector<const PortEntry*>& ports);
+
 // The ports a probe asks: those the window would prefer, or all.
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts);
 

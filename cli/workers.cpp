@@ -10,14 +10,15 @@
 #include <vector>
 
 void RunInOrder(std::size_t count, const std::function<void(std::size_t)>& job,
-                const std::function<void(std::size_t)>& done) {
+                const std::function<void(std::size_t)>& done, const std::vector<std::size_t>& startOrder) {
     std::mutex mutex;
     std::condition_variable ended;
     std::vector<char> finished(count, 0);
     std::exception_ptr failure;
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++) {
+        for (std::size_t n = next++; n < count; n = next++) {
+            const std::size_t i = startOrder.size() == count ? startOrder[n] : n;
             try {
                 job(i);
             } catch (...) {

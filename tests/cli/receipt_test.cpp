@@ -1,6 +1,7 @@
 // What tq73ctl compares, how it ranks its statuses, and its receipts: pure parts, without a device.
 
 #include "cli/exit_status.h"
+#include "cli/probe.h"
 #include "cli/receipt.h"
 #include "cli/write_settings.h"
 
@@ -31,6 +32,21 @@ TEST(Differences, AreValuesThatChangeInTheWindowsOrderPortAFirst) {
     EXPECT_EQ(Differences(Loaded(), named), expected);
     EXPECT_EQ(DifferenceLine(expected[1]), "b.rate  38400 -> 19200");
     EXPECT_TRUE(Differences(Loaded(), {}).empty());
+}
+
+// A batch asks first the ports that name no TQ-73, whose time-out may run while the TQ-73s are done; each
+// group keeps its port order.
+TEST(AskingOrder, PutsThePortsThatNameNoTq73First) {
+    const std::vector<PortEntry> entries = {{"TQ-73 USB Serial Device (ttyACM0)", "ttyACM0"},
+                                            {"FT232R USB UART USB Serial Device (ttyUSB0)", "ttyUSB0"},
+                                            {"TQ-73 USB Serial Device (ttyACM1)", "ttyACM1"},
+                                            {"USB Serial Device (ttyACM2)", "ttyACM2"}};
+    std::vector<const PortEntry*> ports;
+    for (const PortEntry& entry : entries) {
+        ports.push_back(&entry);
+    }
+    EXPECT_EQ(AskingOrder(ports), (std::vector<std::size_t>{1, 3, 0, 2}));
+    EXPECT_TRUE(AskingOrder({}).empty());
 }
 
 // A batch ends with what it leaves worst behind, whatever the order the devices came in.
