@@ -193,7 +193,7 @@ Commands:
   list           the serial ports as the window lists them; * marks the one it prefers. With --probe, also
                  what answers on each port with USB in its label: a TQ-73 (firmware, hardware id) or why
                  not, and the names that stay with the device (USB serial number, /dev/serial/by-id/ link).
-                 Probing writes GINF to each port it asks, one port after another
+                 Probing writes GINF to each port it asks, up to 16 ports at once
   get            identify the device and show both ports' settings and rate figures; with --json, as a
                  configuration file that apply takes
   diff           load the device and show each setting FILE names that differs from the device's, as
@@ -203,7 +203,7 @@ Commands:
                  the settings commands whose values change in the window's order (all four with --force), and
                  read back what was written (GBRTx, GXCHx); nothing to change writes nothing
   apply          the same with the settings a configuration file names; what it does not name keeps the
-                 device's value. With --all, to every TQ-73 found, one after another: GINF goes to each
+                 device's value. With --all, to every TQ-73 found, up to 16 at once: GINF goes to each
                  port with USB in its label, the settings only to the TQ-73s; one line per port, then
                  one that counts them: set, already matched, failed, no answer, skipped. With --undo, each
                  device gets the settings the latest line of RECEIPT found it with (by its serial number,
