@@ -16,23 +16,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// "3 set, 1 already matched, 1 failed, 1 no answer, 2 skipped".
-std::string CountsLine(const std::array<int, kOutcomes>& counts, const OutcomeNames& names) {
-    std::string line;
-    for (std::size_t i = 0; i < kOutcomes; ++i) {
-        line += (i == 0 ? "" : ", ") + std::to_string(counts[i]) + " " + names[i].line;
-    }
-    return line;
-}
-
-json CountsJson(const std::array<int, kOutcomes>& counts, const OutcomeNames& names) {
-    json object = json::object();
-    for (std::size_t i = 0; i < kOutcomes; ++i) {
-        object[names[i].count] = counts[i];
-    }
-    return object;
-}
-
 // `whenDone` is the status a batch ends with when no failure outranks it and a device was done: a device that
 // differs makes diff end with Differs.
 ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, const OutcomeNames& outcomeNames,
@@ -49,7 +32,7 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
         serialWidth = std::max(serialWidth, names.back().serialNumber.size());
     }
     ExitStatus worst = ExitStatus::Ok;
-    std::array<int, kOutcomes> counts{};
+    OutcomeCounts counts{};
     json devices = json::array();
     std::vector<PortResult> results(ports.size());
     const auto ask = [&](std::size_t index) {

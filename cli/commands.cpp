@@ -183,10 +183,7 @@ ExitStatus WriteOne(const Options& options, const PortEnumeration& enumerate, co
     record.written = written.written;
     record.verified = written.verified;
     record.status = status;
-    if (const std::optional<Report>& failure = connection.link.LastFailure(); failure && status != ExitStatus::Ok) {
-        record.message = OneLine(*failure) + (written.message.empty() ? "" : "; ");
-    }
-    record.message += written.message;
+    record.message = status == ExitStatus::Ok ? "" : FailureText(connection.link, written.message);
     if (receipt != nullptr && !receipt->Append(record)) {
         Say(receipt->path() + ": cannot be written");
         status = Worse(status, ExitStatus::File);

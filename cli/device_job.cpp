@@ -4,6 +4,8 @@
 #include "device/load_device.h"
 #include "protocol/identification.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <thread>
 
@@ -13,10 +15,7 @@ namespace {
 PortResult Failure(PortResult result, const DeviceLink& link, const std::string& more = "") {
     result.outcome = Outcome::Failed;
     result.status = StatusOf(link.LastFailure());
-    result.message = link.LastFailure() ? OneLine(*link.LastFailure()) : "";
-    if (!more.empty()) {
-        result.message += (result.message.empty() ? "" : "; ") + more;
-    }
+    result.message = FailureText(link, more);
     return result;
 }
 
@@ -120,11 +119,9 @@ DeviceJob ApplyJob(const SettingsFor& settingsFor, const WriteChoices& choices, 
             result.status = written.status;
             if (written.status == ExitStatus::Ok) {
                 result.outcome = written.written.empty() ? Outcome::Matched : Outcome::Done;
-            } else if (written.status == ExitStatus::ReadBackDiffers || written.status == ExitStatus::ValueRefused) {
-                result.outcome = Outcome::Failed;
-                result.message = written.message;
             } else {
-                result = Failure(std::move(result), connection.link, written.message);
+                result.outcome = Outcome::Failed;
+                result.message = FailureText(connection.link, written.message);
             }
             record.after = written.after;
             record.written = written.written;
@@ -150,4 +147,20 @@ std::string LineText(const PortResult& done, const OutcomeNames& names) {
         line += " (" + std::to_string(static_cast<int>(done.status)) + ")";
     }
     return line + (done.message.empty() ? "" : ": " + done.message);
+}
+
+std::string CountsLine(const OutcomeCounts& counts, const OutcomeNames& names, std::size_t shown) {
+    std::string line;
+    for (std::size_t i = 0; i < shown; ++i) {
+        line += (i == 0 ? "" : ", ") + std::to_string(counts[i]) + " " + names[i].line;
+    }
+    return line;
+}
+
+nlohmann::ordered_json CountsJson(const OutcomeCounts& counts, const OutcomeNames& names, std::size_t shown) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < shown; ++i) {
+        object[names[i].count] = counts[i];
+    }
+    return object;
 }

@@ -8,6 +8,8 @@
 #include "ports/device_names.h"
 #include "ports/port_entry.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -70,6 +72,13 @@ DeviceJob DiffJob(const SettingsFor& settingsFor);
 // apply: loads the device, writes what differs, reads it back (see WriteSettings) and records it in the
 // receipt when there is one.
 DeviceJob ApplyJob(const SettingsFor& settingsFor, const WriteChoices& choices, Receipt* receipt);
+
+// What became of the ports, counted by outcome (as Outcome numbers them), the first `shown` outcomes of the
+// count: "3 set, 1 already matched, 1 failed, 1 no answer, 2 skipped", and as JSON {"set": 3, ...}.
+using OutcomeCounts = std::array<int, kOutcomes>;
+std::string CountsLine(const OutcomeCounts& counts, const OutcomeNames& names, std::size_t shown = kOutcomes);
+nlohmann::ordered_json CountsJson(const OutcomeCounts& counts, const OutcomeNames& names,
+                                  std::size_t shown = kOutcomes);
 
 // A port's outcome with its status and message, as its line says it: "set, verified", "failed (6): ...".
 std::string LineText(const PortResult& done, const OutcomeNames& names);

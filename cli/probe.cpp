@@ -67,6 +67,11 @@ std::string OneLine(const Report& report) {
     return description.empty() ? text : text + " (" + description + ")";
 }
 
+std::string FailureText(const DeviceLink& link, const std::string& more) {
+    const std::string failure = link.LastFailure() ? OneLine(*link.LastFailure()) : "";
+    return failure.empty() || more.empty() ? failure + more : failure + "; " + more;
+}
+
 Probe ProbePort(DeviceLink& link, const std::string& port) {
     Probe probe;
     if (Failed(link.OpenPort(port))) {

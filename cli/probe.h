@@ -52,3 +52,7 @@ std::string Describe(const Probe& probe);
 
 // A report on one line: its text, with the system's description of a system code.
 std::string OneLine(const Report& report);
+
+// The link's last failure on one line, followed by `more`; `more` alone when the link keeps none (its last
+// exchange went through, as before a setting that reads back otherwise or a value refused).
+std::string FailureText(const DeviceLink& link, const std::string& more);

@@ -116,10 +116,12 @@ public:
     }
 
     ExitStatus Summary() const {
-        const std::string counts = CountsText();
+        const std::string counts = CountsLine(m_counts, kApplyNames, kCounted);
         if (m_options.json) {
             Print(stdout, "%s\n",
-                  json({{"done", m_counted}, {"counts", CountsJson()}, {"status", static_cast<int>(m_worst)}})
+                  json({{"done", m_counted},
+                        {"counts", CountsJson(m_counts, kApplyNames, kCounted)},
+                        {"status", static_cast<int>(m_worst)}})
                       .dump()
                       .c_str());
         } else {
@@ -194,29 +196,14 @@ private:
         } else {
             Print(stdout, "%s  %s  %s  %.2f s\n", serial.c_str(), done.entry.port.c_str(), what.c_str(), done.seconds);
             if (counted) {
-                Print(stdout, "%d done: %s\n", m_counted, CountsText().c_str());
+                Print(stdout, "%d done: %s\n", m_counted, CountsLine(m_counts, kApplyNames, kCounted).c_str());
             }
         }
         std::fflush(stdout);
     }
 
-    // "3 set, 1 already matched, 0 failed".
-    std::string CountsText() const {
-        std::string text;
-        for (const Outcome outcome : {Outcome::Done, Outcome::Matched, Outcome::Failed}) {
-            text += (text.empty() ? "" : ", ") + std::to_string(m_counts[static_cast<std::size_t>(outcome)]) + " " +
-                    kApplyNames[static_cast<std::size_t>(outcome)].line;
-        }
-        return text;
-    }
-
-    json CountsJson() const {
-        json counts = json::object();
-        for (const Outcome outcome : {Outcome::Done, Outcome::Matched, Outcome::Failed}) {
-            counts[kApplyNames[static_cast<std::size_t>(outcome)].count] = m_counts[static_cast<std::size_t>(outcome)];
-        }
-        return counts;
-    }
+    // watch counts the TQ-73s it did: set, already matched and failed, the first three outcomes.
+    static constexpr std::size_t kCounted = 3;
 
     const Options& m_options;
     const DeviceJob m_job;
@@ -229,7 +216,7 @@ private:
     std::condition_variable m_ended;
     std::deque<Done> m_done;
     int m_counted = 0;
-    std::array<int, kOutcomes> m_counts{};
+    OutcomeCounts m_counts{};
     ExitStatus m_worst = ExitStatus::Ok;
 };
 

@@ -12,6 +12,22 @@ Result Unsupported(DeviceLink& link) {
     return link.ReportFailure({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
 }
 
+// One query and its reply's fields; a reply without the fields it must carry is an unsupported device.
+template <typename Settings>
+Result Read(DeviceLink& link, const std::string& query, std::optional<Settings> (*parse)(std::string_view, CodePage),
+            Settings& settings) {
+    ReplyBuffer reply{};
+    if (Failed(link.SendCommand(reply, query))) {
+        return kResultFail;
+    }
+    std::optional<Settings> read = parse(Payload(reply), SystemCodePage());
+    if (!read) {
+        return Unsupported(link);
+    }
+    settings = std::move(*read);
+    return kResultOk;
+}
+
 } // namespace
 
 Result IdentifyDevice(DeviceLink& link, DeviceIdentity& identity) {
@@ -25,29 +41,11 @@ Result IdentifyDevice(DeviceLink& link, DeviceIdentity& identity) {
 }
 
 Result ReadLineSettings(DeviceLink& link, DevicePort port, LineSettings& settings) {
-    ReplyBuffer reply{};
-    if (Failed(link.SendCommand(reply, LineSettingsQuery(port)))) {
-        return kResultFail;
-    }
-    std::optional<LineSettings> read = ParseLineSettings(Payload(reply), SystemCodePage());
-    if (!read) {
-        return Unsupported(link);
-    }
-    settings = std::move(*read);
-    return kResultOk;
+    return Read(link, LineSettingsQuery(port), ParseLineSettings, settings);
 }
 
 Result ReadFlowCharacters(DeviceLink& link, DevicePort port, FlowCharacters& characters) {
-    ReplyBuffer reply{};
-    if (Failed(link.SendCommand(reply, FlowCharactersQuery(port)))) {
-        return kResultFail;
-    }
-    std::optional<FlowCharacters> read = ParseFlowCharacters(Payload(reply), SystemCodePage());
-    if (!read) {
-        return Unsupported(link);
-    }
-    characters = std::move(*read);
-    return kResultOk;
+    return Read(link, FlowCharactersQuery(port), ParseFlowCharacters, characters);
 }
 
 Result LoadSettings(DeviceLink& link, const LoadListener& listener) {
