@@ -38,7 +38,7 @@ std::vector<std::size_t> AskingOrder(const std::vector<const PortEntry*>& ports)
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
-    std::ranges::stable_partition(order, [&](std::size_t i) { return !NamesTq73(ports[i]->label); });
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return !NamesTq73(ports[i]->label); });
     return order;
 }
 
