@@ -60,6 +60,21 @@ std::optional<std::vector<Setting>> Chosen(const SettingsFor& settingsFor, const
     return settings;
 }
 
+// The result, once its receipt line is written when there is a receipt; a line that cannot be written fails it.
+PortResult Recorded(Receipt* receipt, ReceiptEntry record, PortResult result) {
+    if (receipt == nullptr) {
+        return result;
+    }
+    record.status = result.status;
+    record.message = result.message;
+    if (!receipt->Append(record)) {
+        result.outcome = Outcome::Failed;
+        result.status = Worse(result.status, ExitStatus::File);
+        result.message += (result.message.empty() ? "" : "; ") + receipt->path() + ": cannot be written";
+    }
+    return result;
+}
+
 } // namespace
 
 PortResult DoPort(bool trace, const PortEntry& entry, const DeviceNames& names, const DeviceJob& job, bool retry) {
@@ -71,23 +86,24 @@ PortResult DoPort(bool trace, const PortEntry& entry, const DeviceNames& names, 
         result.probe = ProbePort(connection.link, entry.port);
     }
     const Probe& probe = result.probe;
+    if (probe.kind == Probe::Kind::Tq73) {
+        result = job.found(connection, entry, names, std::move(result));
+        connection.link.ClosePort();
+        return result;
+    }
     if (probe.kind == Probe::Kind::InUse || probe.kind == Probe::Kind::CannotOpen) {
         // The probe's message already says why the port would not open and what to do.
         result.outcome = Outcome::Failed;
         result.status = StatusOf(connection.link.LastFailure());
         result.message = probe.message;
-        return result;
+    } else {
+        result = NotAnswered(std::move(result), NamesTq73(entry.label));
     }
-    if (probe.kind != Probe::Kind::Tq73) {
-        return NotAnswered(std::move(result), NamesTq73(entry.label));
-    }
-    result = job(connection, entry, names, std::move(result));
-    connection.link.ClosePort();
-    return result;
+    return result.outcome == Outcome::Failed && job.failed ? job.failed(entry, names, std::move(result)) : result;
 }
 
 DeviceJob DiffJob(const SettingsFor& settingsFor) {
-    return [settingsFor](Connection& connection, const PortEntry& entry, const DeviceNames& names, PortResult result) {
+    return {[settingsFor](Connection& connection, const PortEntry& entry, const DeviceNames& names, PortResult result) {
         const std::optional<std::vector<Setting>> settings = Chosen(settingsFor, entry, names, result);
         if (!settings) {
             return result;
@@ -99,12 +115,12 @@ DeviceJob DiffJob(const SettingsFor& settingsFor) {
         result.differences = Differences(*state, *settings);
         result.outcome = result.differences.empty() ? Outcome::Matched : Outcome::Done;
         return result;
-    };
+    }};
 }
 
 DeviceJob ApplyJob(const SettingsFor& settingsFor, const WriteChoices& choices, Receipt* receipt) {
-    return [settingsFor, choices, receipt](Connection& connection, const PortEntry& entry, const DeviceNames& names,
-                                           PortResult result) {
+    const auto found = [settingsFor, choices, receipt](Connection& connection, const PortEntry& entry,
+                                                       const DeviceNames& names, PortResult result) {
         ReceiptEntry record = {entry.port, names, result.probe.firmware};
         const std::optional<std::vector<Setting>> settings = Chosen(settingsFor, entry, names, result);
         const std::optional<DeviceState> state =
@@ -127,15 +143,12 @@ DeviceJob ApplyJob(const SettingsFor& settingsFor, const WriteChoices& choices, 
             record.written = written.written;
             record.verified = written.verified;
         }
-        record.status = result.status;
-        record.message = result.message;
-        if (receipt != nullptr && !receipt->Append(record)) {
-            result.outcome = Outcome::Failed;
-            result.status = Worse(result.status, ExitStatus::File);
-            result.message += (result.message.empty() ? "" : "; ") + receipt->path() + ": cannot be written";
-        }
-        return result;
+        return Recorded(receipt, std::move(record), std::move(result));
     };
+    const auto failed = [receipt](const PortEntry& entry, const DeviceNames& names, PortResult result) {
+        return Recorded(receipt, {entry.port, names, result.probe.firmware}, std::move(result));
+    };
+    return {found, failed};
 }
 
 std::string LineText(const PortResult& done, const OutcomeNames& names) {

@@ -59,18 +59,24 @@ struct PortResult {
 using SettingsFor = std::function<std::optional<std::vector<Setting>>(const std::string& port, const DeviceNames& names,
                                                                       std::string& error)>;
 
-// What a batch does with a TQ-73 it found, its port open and its identity known (the probe in the result).
-using DeviceJob = std::function<PortResult(Connection&, const PortEntry&, const DeviceNames&, PortResult)>;
+// What a batch does with a port: `found` with a TQ-73, its port open and its identity known (the probe in the
+// result); `failed`, when there is one, with a port that failed before it could be handed to `found` (it would
+// not open, or did not answer as the TQ-73 its USB identity names).
+struct DeviceJob {
+    std::function<PortResult(Connection&, const PortEntry&, const DeviceNames&, PortResult)> found;
+    std::function<PortResult(const PortEntry&, const DeviceNames&, PortResult)> failed{};
+};
 
-// Opens the port and asks it for GINF; a TQ-73 is handed to `job`, any other port is classified (see
-// NotAnswered), and the port is closed again. With `retry`, a first exchange that fails (the port may be
-// probed by another program at the moment it arrives, as ModemManager does) is tried once more a second later.
+// Opens the port and asks it for GINF; a TQ-73 is handed to `job.found`, any other port is classified (see
+// NotAnswered), a failure is handed to `job.failed`, and the port is closed again. With `retry`, a first exchange that
+// fails (the port may be probed by another program at the moment it arrives, as ModemManager does) is tried once more a
+// second later.
 PortResult DoPort(bool trace, const PortEntry& entry, const DeviceNames& names, const DeviceJob& job, bool retry);
 
 // diff: loads the device and compares it with its settings.
 DeviceJob DiffJob(const SettingsFor& settingsFor);
 // apply: loads the device, writes what differs, reads it back (see WriteSettings) and records it in the
-// receipt when there is one.
+// receipt when there is one, as it does a port that failed before.
 DeviceJob ApplyJob(const SettingsFor& settingsFor, const WriteChoices& choices, Receipt* receipt);
 
 // What became of the ports, counted by outcome (as Outcome numbers them), the first `shown` outcomes of the

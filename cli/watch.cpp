@@ -158,13 +158,13 @@ private:
                 done.doneBefore = true;
                 return result;
             }
-            result = m_job(connection, port, names, std::move(result));
+            result = m_job.found(connection, port, names, std::move(result));
             if (result.outcome == Outcome::Failed) {
                 m_devices.Release(identity);
             }
             return result;
         };
-        done.result = DoPort(m_options.trace, entry, done.names, claimed, justPlugged);
+        done.result = DoPort(m_options.trace, entry, done.names, {claimed, m_job.failed}, justPlugged);
         done.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const std::lock_guard lock(m_mutex);
         m_done.push_back(std::move(done));

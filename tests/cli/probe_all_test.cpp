@@ -221,15 +221,40 @@ TEST_F(ManyDevices, ApplyAllGoesOnPastFailuresAndEndsWithTheWorst) {
     EXPECT_EQ(Received(3), Strings{"GINF"});
 }
 
+std::vector<nlohmann::json> ReceiptLines(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
 // Ports whose USB identity names a TQ-73 but where none answers as one are TQ-73s that failed, never ports
-// without one: silent, answering GINF with an error, or answering as another model.
+// without one: silent, answering GINF with an error, or answering as another model. The receipt records each
+// with what is known of it, and nothing of the ports without a TQ-73.
 TEST_F(ManyDevices, ApplyAllCountsATq73ThatDoesNotAnswerAsFailed) {
     devices[0].SetFaults({.silent = true});
     devices[1].SetIdentity({.model = "TQ-74", .hardwareId = "TQ74-0009"});
     devices[2].SetFaults({.errors = {{"GINF", 3}}});
     const TempFile file(kConfiguration);
-    const Outcome run = RunTq73ctl({"apply", "--all", file.path()});
+    const std::string receipt = file.path() + ".receipt";
+    const Outcome run = RunTq73ctl({"apply", "--all", "--receipt", receipt, file.path()});
     EXPECT_EQ(run.status, 6) << run.err;
+    std::vector<nlohmann::json> lines = ReceiptLines(receipt);
+    std::remove(receipt.c_str());
+    std::ranges::sort(lines, {}, [](const nlohmann::json& line) { return line.at("port").get<std::string>(); });
+    ASSERT_EQ(lines.size(), kTq73s);
+    const std::array<int, kTq73s> statuses = {6, 7, 6};
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        SCOPED_TRACE(kUnits[i].node);
+        EXPECT_EQ(lines[i].at("port"), kUnits[i].node);
+        EXPECT_EQ(lines[i].at("serial"), kUnits[i].serial);
+        EXPECT_EQ(lines[i].at("status"), statuses[i]);
+        EXPECT_TRUE(lines[i].at("before").is_null());
+        EXPECT_TRUE(lines[i].at("written").empty());
+        EXPECT_FALSE(lines[i].at("message").get<std::string>().empty());
+    }
     for (const char* line :
          {"ttyACM1  TQ73A0001  failed (6): no answer: 受信できませんでした。; its USB identity names a "
           "TQ-73\n",
@@ -303,15 +328,6 @@ TEST_F(ManyDevices, ApplyAllAgainFindsThemAlreadyMatched) {
     for (std::size_t i = 0; i < kTq73s; ++i) {
         EXPECT_EQ(Received(i), (Strings{"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"})) << kUnits[i].node;
     }
-}
-
-std::vector<nlohmann::json> ReceiptLines(const std::string& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(nlohmann::json::parse(line));
-    }
-    return lines;
 }
 
 // Each device's receipt line is written before the next device is asked. A device unplugged in the middle of
