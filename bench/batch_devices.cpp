@@ -5,11 +5,11 @@
 // ports, then takes one command a line from stdin until it closes:
 //   reset   every device as new: settings at their defaults, nothing received; answers "ready"
 //   report  a line per port, "NODE COMMAND ...", the commands it received since the reset in order, then "end"
+#include "bench/usb_descriptions.h"
 #include "sim/device.h"
 #include "sim/server.h"
 #include "testbed/testbed.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +24,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kByteDelay{1};
 
-// A TQ-73 on USB port 1-@P, as the kernel and udev show a CDC-ACM device, with the attributes and links that a
-// program reading sysfs itself looks for; @N is its tty's number, @S its serial number.
-constexpr std::string_view kTq73 = R"(P: /devices/pci0000:00/0000:00:14.0/usb1/1-@P/1-@P:1.0/tty/ttyACM@N
+// A TQ-73 as the kernel and udev show a CDC-ACM device; the marks are those of Described.
+constexpr std::string_view kTq73 = R"(P: /devices/pci0000:00/0000:00:14.0/usb@B/@B-@P/@B-@P:1.0/tty/ttyACM@N
 N: ttyACM@N
 E: DEVNAME=/dev/ttyACM@N
 E: SUBSYSTEM=tty
@@ -39,16 +38,16 @@ E: ID_SERIAL_SHORT=@S
 E: ID_USB_DRIVER=cdc_acm
 E: DEVLINKS=/dev/serial/by-id/usb-Tokyo_TQ-73_@S-if00
 A: dev=166:@N
-L: device=../../../1-@P:1.0
+L: device=../../../@B-@P:1.0
 
-P: /devices/pci0000:00/0000:00:14.0/usb1/1-@P/1-@P:1.0
+P: /devices/pci0000:00/0000:00:14.0/usb@B/@B-@P/@B-@P:1.0
 E: DEVTYPE=usb_interface
 E: DRIVER=cdc_acm
 E: SUBSYSTEM=usb
 A: bInterfaceNumber=00
 L: driver=../../../../../../bus/usb/drivers/cdc_acm
 
-P: /devices/pci0000:00/0000:00:14.0/usb1/1-@P
+P: /devices/pci0000:00/0000:00:14.0/usb@B/@B-@P
 E: DEVTYPE=usb_device
 E: DRIVER=usb
 E: SUBSYSTEM=usb
@@ -60,59 +59,6 @@ A: serial=@S
 A: bNumInterfaces=1
 L: driver=../../../../../bus/usb/drivers/usb
 )";
-
-// An FTDI adapter on USB port 2-@P, whose model names no TQ-73.
-constexpr std::string_view kAdapter = R"(P: /devices/pci0000:00/0000:00:14.0/usb2/2-@P/2-@P:1.0/ttyUSB@N/tty/ttyUSB@N
-N: ttyUSB@N
-E: DEVNAME=/dev/ttyUSB@N
-E: SUBSYSTEM=tty
-E: ID_BUS=usb
-E: ID_VENDOR_ID=0403
-E: ID_MODEL_ID=6001
-E: ID_MODEL=FT232R_USB_UART
-E: ID_MODEL_FROM_DATABASE=FT232 Serial (UART) IC
-E: ID_USB_DRIVER=ftdi_sio
-A: dev=188:@N
-L: device=../../../ttyUSB@N
-
-P: /devices/pci0000:00/0000:00:14.0/usb2/2-@P/2-@P:1.0/ttyUSB@N
-E: DRIVER=ftdi_sio
-E: SUBSYSTEM=usb-serial
-L: driver=../../../../../../../bus/usb-serial/drivers/ftdi_sio
-
-P: /devices/pci0000:00/0000:00:14.0/usb2/2-@P/2-@P:1.0
-E: DEVTYPE=usb_interface
-E: DRIVER=ftdi_sio
-E: SUBSYSTEM=usb
-A: bInterfaceNumber=00
-L: driver=../../../../../../bus/usb/drivers/ftdi_sio
-
-P: /devices/pci0000:00/0000:00:14.0/usb2/2-@P
-E: DEVTYPE=usb_device
-E: DRIVER=usb
-E: SUBSYSTEM=usb
-A: idVendor=0403
-A: idProduct=6001
-A: product=FT232R USB UART
-A: bNumInterfaces=1
-L: driver=../../../../../bus/usb/drivers/usb
-)";
-
-// The description of the device at `index` on its bus: @N the index, @P the USB port (index + 1), @S `serial`.
-std::string Description(std::string_view pattern, int index, const std::string& serial = "") {
-    std::string description;
-    for (std::size_t at = 0; at < pattern.size();) {
-        const std::size_t mark = std::min(pattern.find('@', at), pattern.size());
-        description.append(pattern.substr(at, mark - at));
-        if (mark == pattern.size()) {
-            break;
-        }
-        const char key = pattern[mark + 1];
-        description += key == 'S' ? serial : std::to_string(key == 'P' ? index + 1 : index);
-        at = mark + 2;
-    }
-    return description;
-}
 
 // A port and what serves it. The device is made anew on each reset, so it needs a server of its own each time.
 struct Unit {
@@ -164,11 +110,11 @@ int main(int argc, char** argv) {
             unit.node = "ttyACM" + std::to_string(i);
             unit.identity.hardwareId = "TQ73-" + std::string(serial + 5);
             unit.faults.byteDelay = kByteDelay;
-            description = Description(kTq73, i, serial);
+            description = Described(kTq73, 1, i, serial);
         } else {
             unit.node = "ttyUSB" + std::to_string(i - tq73s);
             unit.faults.silent = true;
-            description = Description(kAdapter, i - tq73s);
+            description = Described(kFtdiAdapter, 2, i - tq73s);
         }
         if (!testbed.Add(description)) {
             return 1;

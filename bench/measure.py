@@ -81,14 +81,15 @@ class Responder:
 
 
 class Testbed:
-    """A umockdev testbed with fake USB serial adapters, for as long as the with-block lasts."""
+    """A umockdev testbed made by one of the bench programs, for as long as the with-block lasts: by default
+    bench-testbed with fake USB serial adapters."""
 
-    def __init__(self, build, ports):
-        self.process = subprocess.Popen([f"{build}/bench/bench-testbed", str(ports)], stdin=subprocess.PIPE,
+    def __init__(self, build, *arguments, program="bench-testbed"):
+        self.process = subprocess.Popen([f"{build}/bench/{program}", *map(str, arguments)], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
         self.directory = self.process.stdout.readline().strip()
         if not self.directory:
-            raise RuntimeError("bench-testbed made no testbed")
+            raise RuntimeError(f"{program} made no testbed")
 
     def __enter__(self):
         return self
@@ -98,25 +99,13 @@ class Testbed:
         self.process.wait()
 
 
-class BatchDevices:
-    """A umockdev testbed with simulated TQ-73s and silent USB adapters (bench-batch-devices), for as long as
-    the with-block lasts."""
+class BatchDevices(Testbed):
+    """A testbed with simulated TQ-73s and silent USB adapters (bench-batch-devices)."""
 
     def __init__(self, build, tq73s, silent):
+        super().__init__(build, tq73s, silent, program="bench-batch-devices")
         self.tq73s = tq73s
         self.silent = silent
-        self.process = subprocess.Popen([f"{build}/bench/bench-batch-devices", str(tq73s), str(silent)],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        self.directory = self.process.stdout.readline().strip()
-        if not self.directory:
-            raise RuntimeError("bench-batch-devices made no testbed")
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.process.stdin.close()
-        self.process.wait()
 
     def ask(self, command, last):
         self.process.stdin.write(command + "\n")
