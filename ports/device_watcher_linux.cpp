@@ -1,4 +1,5 @@
 #include "ports/device_watcher.h"
+#include "ports/udev_text.h"
 
 #include <libudev.h>
 
@@ -8,10 +9,6 @@
 namespace {
 
 using UdevDevice = std::unique_ptr<udev_device, decltype(&udev_device_unref)>;
-
-std::string_view Text(const char* text) {
-    return text != nullptr ? text : "";
-}
 
 } // namespace
 
@@ -53,10 +50,10 @@ std::optional<DeviceChange> DeviceWatcher::ReadChange() {
     }
     const UdevDevice device(udev_monitor_receive_device(m_source->monitor), &udev_device_unref);
     // Virtual terminals and pseudo-terminals come and go without any port changing.
-    if (!device || Text(udev_device_get_devpath(device.get())).starts_with("/devices/virtual/")) {
+    if (!device || UdevText(udev_device_get_devpath(device.get())).starts_with("/devices/virtual/")) {
         return std::nullopt;
     }
-    const std::string_view action = Text(udev_device_get_action(device.get()));
+    const std::string_view action = UdevText(udev_device_get_action(device.get()));
     if (action == "add") {
         return DeviceChange{kDbtDeviceArrival, kDbtDevTypPort};
     }

@@ -1,4 +1,5 @@
 #include "ports/enumerate_ports.h"
+#include "ports/udev_text.h"
 
 #include "text/decimal.h"
 
@@ -22,10 +23,6 @@ using UdevDevice = std::unique_ptr<udev_device, decltype(&udev_device_unref)>;
 struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
-
-std::string_view Text(const char* text) {
-    return text != nullptr ? text : "";
-}
 
 // One parent of a tty as sysfs shows it: the names its "driver" and "subsystem" links point to, empty where
 // it has none (a directory that is no device has neither).
@@ -81,11 +78,11 @@ bool IsPhantom8250Port(udev_device* tty, const std::string& driver) {
 }
 
 std::string Model(udev_device* tty, const std::string& driver) {
-    const std::string_view fromDatabase = Text(udev_device_get_property_value(tty, "ID_MODEL_FROM_DATABASE"));
+    const std::string_view fromDatabase = UdevText(udev_device_get_property_value(tty, "ID_MODEL_FROM_DATABASE"));
     if (!fromDatabase.empty()) {
         return std::string(fromDatabase);
     }
-    std::string model(Text(udev_device_get_property_value(tty, "ID_MODEL")));
+    std::string model(UdevText(udev_device_get_property_value(tty, "ID_MODEL")));
     if (!model.empty()) {
         // udev writes the blanks of the device's own name as underscores.
         std::replace(model.begin(), model.end(), '_', ' ');
@@ -109,11 +106,11 @@ std::string Label(udev_device* tty, const std::vector<Parent>& parents, const st
 // to open, and is not a phantom of the 8250 driver.
 std::optional<PortEntry> ReadPort(udev_device* tty) {
     constexpr std::string_view kDev = "/dev/";
-    const std::string_view node = Text(udev_device_get_devnode(tty));
+    const std::string_view node = UdevText(udev_device_get_devnode(tty));
     if (!node.starts_with(kDev) || node.size() == kDev.size()) {
         return std::nullopt;
     }
-    const std::vector<Parent> parents = ParentsOf(Text(udev_device_get_syspath(tty)));
+    const std::vector<Parent> parents = ParentsOf(UdevText(udev_device_get_syspath(tty)));
     if (std::none_of(parents.begin(), parents.end(), [](const Parent& parent) { return !parent.subsystem.empty(); })) {
         return std::nullopt;
     }
