@@ -3,100 +3,93 @@
 #include "cli/list.h"
 #include "cli/output.h"
 #include "cli/probe.h"
-#include "cli/workers.h"
+#include "cli/worker_pool.h"
 #include "ports/device_names.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
+#include <span>
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
-// `whenDone` is the status a batch ends with when no failure outranks it and a device was done: a device that
-// differs makes diff end with Differs.
-ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, const OutcomeNames& outcomeNames,
-                    ExitStatus whenDone, const DeviceJob& job) {
-    PortTable table;
-    enumerate(table);
-    const std::vector<const PortEntry*> ports = PortsToProbe(table, options.allPorts);
-    // The names first, so that the lines, printed as each device is done, line up in columns.
-    std::vector<DeviceNames> names;
-    const std::size_t width = PortColumnWidth(ports);
-    std::size_t serialWidth = 1;
-    for (const PortEntry* entry : ports) {
-        names.push_back(DeviceNamesOf(entry->port));
-        serialWidth = std::max(serialWidth, names.back().serialNumber.size());
-    }
-    ExitStatus worst = ExitStatus::Ok;
-    OutcomeCounts counts{};
-    json devices = json::array();
-    std::vector<PortResult> results(ports.size());
-    const auto ask = [&](std::size_t index) {
-        results[index] = DoPort(options.trace, *ports[index], names[index], job, false);
-    };
-    const auto report = [&](std::size_t index) {
-        const PortEntry* entry = ports[index];
-        const DeviceNames& name = names[index];
-        const PortResult& done = results[index];
-        ++counts[static_cast<std::size_t>(done.outcome)];
-        worst = Worse(worst, done.status);
-        if (options.json) {
-            devices.push_back({{"port", entry->port},
-                               {"label", entry->label},
-                               {"serialNumber", name.serialNumber},
-                               {"lastingPort", name.lastingPort},
-                               {"probe", KindName(done.probe.kind)},
-                               {"hardwareId", DeviceText(done.probe.hardwareId)},
-                               {"result", outcomeNames[static_cast<std::size_t>(done.outcome)].json},
-                               {"status", static_cast<int>(done.status)},
-                               {"message", done.message},
-                               {"differences", DifferencesJson(done.differences)}});
-            return;
-        }
-        const std::string serial = name.serialNumber.empty() ? "-" : name.serialNumber;
-        Print(stdout, "%-*s  %-*s  %s\n", static_cast<int>(width), entry->port.c_str(), static_cast<int>(serialWidth),
-              serial.c_str(), LineText(done, outcomeNames).c_str());
-        for (const Difference& difference : done.differences) {
-            Print(stdout, "    %s\n", DifferenceLine(difference).c_str());
-        }
-        std::fflush(stdout);
-    };
-    RunInOrder(ports.size(), ask, report, AskingOrder(ports));
-    const int done = counts[static_cast<std::size_t>(Outcome::Done)];
-    const int matched = counts[static_cast<std::size_t>(Outcome::Matched)];
-    if (done + matched + counts[static_cast<std::size_t>(Outcome::Failed)] == 0) {
-        worst = Worse(worst, ExitStatus::NoPort);
+json PortJson(const PortEntry& entry, const PortResult& result) {
+    return {{"port", entry.port},
+            {"label", entry.label},
+            {"serialNumber", result.names.serialNumber},
+            {"lastingPort", result.names.lastingPort},
+            {"probe", KindName(result.probe.kind)},
+            {"hardwareId", DeviceText(result.probe.hardwareId)},
+            {"result", JsonWord(result.outcome)},
+            {"status", static_cast<int>(result.status)},
+            {"message", result.message},
+            {"differences", DifferencesJson(result.differences)}};
+}
+
+// The status the batch ends with, with what there is to say about it on standard error.
+ExitStatus Conclusion(const Options& options, const Tally& tally) {
+    ExitStatus status = tally.Status();
+    if (tally.Tq73s() == 0) {
+        status = Worse(status, ExitStatus::NoPort);
         Print(stderr, "tq73ctl: no TQ-73 found%s\n", options.allPorts ? "" : "; --all-ports asks every port");
     }
-    if (options.expect && done + matched < *options.expect) {
-        worst = Worse(worst, ExitStatus::TooFew);
-        Print(stderr, "tq73ctl: %d TQ-73%s set or already matched, %d expected\n", done + matched,
-              done + matched == 1 ? "" : "s", *options.expect);
+    const int done = tally.Count(Outcome::Set) + tally.Count(Outcome::AlreadyMatched);
+    if (options.expect && done < *options.expect) {
+        status = Worse(status, ExitStatus::TooFew);
+        Print(stderr, "tq73ctl: %d TQ-73%s set or already matched, %d expected\n", done, done == 1 ? "" : "s",
+              *options.expect);
     }
-    if (done > 0) {
-        worst = Worse(worst, whenDone);
-    }
-    if (options.json) {
-        PrintJson(
-            {{"status", static_cast<int>(worst)}, {"counts", CountsJson(counts, outcomeNames)}, {"ports", devices}});
-    } else {
-        Print(stdout, "%s\n", CountsLine(counts, outcomeNames).c_str());
-    }
-    return worst;
+    return status;
 }
 
 } // namespace
 
-ExitStatus DiffAll(const Options& options, const PortEnumeration& enumerate, const SettingsFor& settingsFor) {
-    return RunBatch(options, enumerate, kDiffNames, ExitStatus::Differs, DiffJob(settingsFor));
-}
-
-ExitStatus ApplyToAll(const Options& options, const PortEnumeration& enumerate, const SettingsFor& settingsFor,
-                      Receipt* receipt) {
-    return RunBatch(options, enumerate, kApplyNames, ExitStatus::Ok,
-                    ApplyJob(settingsFor, {options.force, options.verify}, receipt));
+ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, const Job& job) {
+    PortTable table;
+    enumerate(table);
+    const std::vector<const PortEntry*> ports = PortsToProbe(table, options.allPorts);
+    // The names first, so that the lines, printed as each device is done, line up in columns.
+    std::vector<Target> targets;
+    const std::size_t width = PortColumnWidth(ports);
+    std::size_t serialWidth = 1;
+    for (const PortEntry* entry : ports) {
+        targets.push_back({*entry, DeviceNamesOf(entry->port)});
+        serialWidth = std::max(serialWidth, targets.back().names.serialNumber.size());
+    }
+    const std::span<const Outcome> counted = job.action == Job::Action::Diff ? std::span<const Outcome>(kDiffCounted)
+                                                                             : std::span<const Outcome>(kApplyCounted);
+    Tally tally;
+    json devices = json::array();
+    std::vector<PortResult> results(ports.size());
+    std::vector<std::size_t> tasks(ports.size());
+    WorkerPool pool;
+    for (const std::size_t index : AskingOrder(ports)) {
+        tasks[index] = pool.Add([&, index] { results[index] = RunJob(targets[index], job); });
+    }
+    for (std::size_t index = 0; index < ports.size(); ++index) {
+        pool.Await(tasks[index]);
+        const PortResult& result = results[index];
+        tally.Add(result.outcome, result.status);
+        if (options.json) {
+            devices.push_back(PortJson(*ports[index], result));
+            continue;
+        }
+        const std::string serial = result.names.serialNumber.empty() ? "-" : result.names.serialNumber;
+        Print(stdout, "%-*s  %-*s  %s\n", static_cast<int>(width), result.port.c_str(), static_cast<int>(serialWidth),
+              serial.c_str(), LineText(result.outcome, result.verified, result.status, result.message).c_str());
+        for (const Difference& difference : result.differences) {
+            Print(stdout, "    %s\n", DifferenceLine(difference).c_str());
+        }
+        std::fflush(stdout);
+    }
+    const ExitStatus status = Conclusion(options, tally);
+    if (options.json) {
+        PrintJson({{"status", static_cast<int>(status)}, {"counts", tally.CountsJson(counted)}, {"ports", devices}});
+    } else {
+        Print(stdout, "%s\n", tally.CountsLine(counted).c_str());
+    }
+    return status;
 }

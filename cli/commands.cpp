@@ -2,21 +2,20 @@
 
 #include "cli/batch.h"
 #include "cli/configuration.h"
-#include "cli/connection.h"
+#include "cli/job.h"
 #include "cli/list.h"
 #include "cli/output.h"
 #include "cli/probe.h"
 #include "cli/receipt.h"
 #include "cli/setting.h"
 #include "cli/watch.h"
-#include "cli/write_settings.h"
-#include "device/load_device.h"
 #include "ports/device_names.h"
 #include "text/messages.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -57,24 +56,6 @@ std::optional<std::string> ChoosePort(const Options& options, const PortEnumerat
     return preferred.front()->port;
 }
 
-// Opens the port and loads the device. Anything but Ok has been said on standard error.
-ExitStatus OpenAndLoad(Connection& connection, const std::string& port, DeviceState& state) {
-    state.port = port;
-    connection.shown.SetPort(port);
-    if (Failed(connection.link.OpenPort(port)) || Failed(LoadDevice(connection.link, KeepIn(state), state.identity))) {
-        return StatusOf(connection.link.LastFailure());
-    }
-    return ExitStatus::Ok;
-}
-
-// Chooses the port, opens it and loads the device. Anything but Ok has been said on standard error.
-ExitStatus ChooseAndLoad(const Options& options, const PortEnumeration& enumerate, Connection& connection,
-                         DeviceState& state) {
-    ExitStatus status = ExitStatus::Ok;
-    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
-    return port ? OpenAndLoad(connection, *port, state) : status;
-}
-
 void PrintState(const DeviceState& state) {
     Print(stdout, "port      %s\nfirmware  %s\nhardware  %s\n", state.port.c_str(),
           DeviceText(state.identity.firmwareText).c_str(), DeviceText(state.identity.hardwareId).c_str());
@@ -90,155 +71,86 @@ void PrintState(const DeviceState& state) {
     }
 }
 
-ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
-    Connection connection(options.trace, Connection::Failures::Shown);
-    DeviceState state;
-    if (const ExitStatus status = ChooseAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
-        return status;
+void PrintDifferences(const PortResult& result, bool asJson) {
+    if (asJson) {
+        PrintJson({{"port", result.port},
+                   {"serial", result.names.serialNumber},
+                   {"differences", DifferencesJson(result.differences)}});
+        return;
     }
-    if (options.json) {
-        PrintJson(ConfigurationJson(state));
-    } else {
-        PrintState(state);
-    }
-    return ExitStatus::Ok;
-}
-
-// The first setting the window's checks refuse alone, said; false when there is none.
-bool AnyRefused(const std::vector<Setting>& settings, std::string& refusal) {
-    for (const Setting& setting : settings) {
-        if (refusal = RefusalAlone(setting); !refusal.empty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The settings of a file, or of the SETTING words: the same for every device.
-SettingsFor Fixed(const std::vector<Setting>& settings) {
-    return [&settings](const std::string&, const DeviceNames&, std::string&) {
-        return std::optional<std::vector<Setting>>(settings);
-    };
-}
-
-// apply --undo: for each device, the settings its latest line in the receipt found it with.
-SettingsFor FromReceipt(const std::string& text, const std::string& path) {
-    return [&text, &path](const std::string& port, const DeviceNames& names, std::string& error) {
-        std::optional<std::vector<Setting>> settings = UndoSettings(text, names.serialNumber, port, error);
-        if (settings && AnyRefused(*settings, error)) {
-            settings.reset();
-        }
-        if (!settings) {
-            error = path + ": " + error;
-        }
-        return settings;
-    };
-}
-
-void PrintWritten(const WriteOutcome& written, bool verify) {
-    for (const Difference& difference : written.differences) {
+    for (const Difference& difference : result.differences) {
         Print(stdout, "%s\n", DifferenceLine(difference).c_str());
     }
-    if (written.written.empty()) {
+}
+
+void PrintWritten(const PortResult& result, bool verify) {
+    for (const Difference& difference : result.differences) {
+        Print(stdout, "%s\n", DifferenceLine(difference).c_str());
+    }
+    if (result.written.empty()) {
         Print(stdout, "nothing to change: the device holds these settings already\n");
         return;
     }
     Print(stdout, "%s\n", msg::kSettingsApplied);
     for (const DevicePort port : kDevicePorts) {
         Print(stdout, "port %c  %s\n", Letter(port),
-              DeviceText(RateInfoText(written.after->lines[Index(port)].rateError)).c_str());
+              DeviceText(RateInfoText(result.after->lines[Index(port)].rateError)).c_str());
     }
     Print(stdout, "%s\n", verify ? "verified: the device reports what was written" : "not read back (--no-verify)");
 }
 
-// set, apply and apply --undo on one device, recorded in the receipt when there is one.
-ExitStatus WriteOne(const Options& options, const PortEnumeration& enumerate, const SettingsFor& settingsFor,
-                    Receipt* receipt) {
+// get, diff, set and apply on one port, the one named or chosen: a run of one. The port's failures have been
+// shown as they happened; what there is to say beyond them is said here.
+ExitStatus RunOne(const Options& options, const PortEnumeration& enumerate, const Job& job) {
     ExitStatus status = ExitStatus::Ok;
     const std::optional<std::string> port = ChoosePort(options, enumerate, status);
     if (!port) {
         return status;
     }
-    ReceiptEntry record = {*port, DeviceNamesOf(*port)};
-    std::string error;
-    const std::optional<std::vector<Setting>> settings = settingsFor(*port, record.names, error);
-    if (!settings) {
-        Say(error);
-        return ExitStatus::File;
+    const PortResult result = RunJob({{"", *port}, DeviceNamesOf(*port), Target::Found::Named}, job);
+    for (const std::string& note : result.notes) {
+        Say(note);
     }
-    Connection connection(options.trace, Connection::Failures::Shown);
-    DeviceState state;
-    status = OpenAndLoad(connection, *port, state);
-    WriteOutcome written;
-    if (status == ExitStatus::Ok) {
-        record.before = state;
-        written = WriteSettings(connection.link, state, *settings, {options.force, options.verify});
-        status = written.status;
-        if (!written.message.empty()) {
-            Say(written.message);
+    Tally tally;
+    tally.Add(result.outcome, result.status);
+    if (result.status != ExitStatus::Ok) {
+        return tally.Status();
+    }
+    switch (job.action) {
+    case Job::Action::Get:
+        if (options.json) {
+            PrintJson(ConfigurationJson(*result.before));
+        } else {
+            PrintState(*result.before);
         }
+        break;
+    case Job::Action::Diff:
+        PrintDifferences(result, options.json);
+        break;
+    case Job::Action::Apply:
+    case Job::Action::Undo:
+        PrintWritten(result, options.verify);
+        break;
     }
-    record.firmware = state.identity.firmwareText;
-    record.after = written.after;
-    record.written = written.written;
-    record.verified = written.verified;
-    record.status = status;
-    record.message = status == ExitStatus::Ok ? "" : FailureText(connection.link, written.message);
-    if (receipt != nullptr && !receipt->Append(record)) {
-        Say(receipt->path() + ": cannot be written");
-        status = Worse(status, ExitStatus::File);
-    }
-    if (status == ExitStatus::Ok) {
-        PrintWritten(written, options.verify);
-    }
-    return status;
+    return tally.Status();
 }
 
-// set, apply and watch with these settings, or apply --undo with none.
-ExitStatus Write(const Options& options, const PortEnumeration& enumerate, const std::vector<Setting>& settings) {
-    std::string error;
-    if (AnyRefused(settings, error)) {
-        Say(error);
-        return ExitStatus::ValueRefused;
-    }
-    std::string undoText;
-    if (options.undo) {
-        const std::optional<std::string> text = ReadTextFile(*options.undo, kMaxReceiptSize, error);
-        if (!text) {
-            Say(*options.undo + ": " + error);
-            return ExitStatus::File;
-        }
-        undoText = *text;
-    }
-    const SettingsFor settingsFor = options.undo ? FromReceipt(undoText, *options.undo) : Fixed(settings);
-    // The receipt is opened before anything is written, so that nothing is written that it cannot record.
-    std::unique_ptr<Receipt> receipt;
-    if (options.receipt && !(receipt = Receipt::Open(*options.receipt, error))) {
-        Say(*options.receipt + ": " + error);
-        return ExitStatus::File;
-    }
-    if (options.command == Options::Command::Watch) {
-        return Watch(options, enumerate, settingsFor, receipt.get());
-    }
-    return options.all ? ApplyToAll(options, enumerate, settingsFor, receipt.get())
-                       : WriteOne(options, enumerate, settingsFor, receipt.get());
-}
-
-ExitStatus Set(const Options& options, const PortEnumeration& enumerate) {
+// The settings of the SETTING words; none, said, when a word is no setting.
+std::optional<std::vector<Setting>> WordSettings(const Options& options) {
     std::vector<Setting> settings;
     for (const std::string& word : options.arguments) {
         std::string error;
         const std::optional<Setting> setting = ParseSetting(word, error);
         if (!setting) {
             Say(error);
-            return ExitStatus::Usage;
+            return std::nullopt;
         }
         settings.push_back(*setting);
     }
-    return Write(options, enumerate, settings);
+    return settings;
 }
 
-// The settings of the FILE argument; none when the file has been refused, which has been said.
+// The settings of the FILE argument; none, said, when the file is refused.
 std::optional<std::vector<Setting>> FileSettings(const Options& options) {
     const std::string& path = options.arguments.front();
     std::string error;
@@ -250,64 +162,75 @@ std::optional<std::vector<Setting>> FileSettings(const Options& options) {
     return settings;
 }
 
-// apply and watch.
-ExitStatus Apply(const Options& options, const PortEnumeration& enumerate) {
-    if (options.undo) {
-        return Write(options, enumerate, {});
-    }
-    const std::optional<std::vector<Setting>> settings = FileSettings(options);
-    return settings ? Write(options, enumerate, *settings) : ExitStatus::File;
-}
+// The job the command line asks for, or why there is none: the status of the refusal, which has been said. Each
+// setting given passes the window's checks alone, before any port is touched.
+struct JobAsked {
+    Job job;
+    ExitStatus refusal = ExitStatus::Ok;
+};
 
-ExitStatus Diff(const Options& options, const PortEnumeration& enumerate) {
-    const std::optional<std::vector<Setting>> settings = FileSettings(options);
-    if (!settings) {
-        return ExitStatus::File;
+JobAsked JobOf(const Options& options) {
+    Job job;
+    job.choices = {options.force, options.verify};
+    job.trace = options.trace;
+    if (options.command == Options::Command::Get) {
+        return {job};
     }
-    std::string error;
-    if (AnyRefused(*settings, error)) {
-        Say(error);
-        return ExitStatus::ValueRefused;
-    }
-    if (options.all) {
-        return DiffAll(options, enumerate, Fixed(*settings));
-    }
-    Connection connection(options.trace, Connection::Failures::Shown);
-    DeviceState state;
-    if (const ExitStatus status = ChooseAndLoad(options, enumerate, connection, state); status != ExitStatus::Ok) {
-        return status;
-    }
-    const std::vector<Difference> differences = Differences(state, *settings);
-    if (options.json) {
-        PrintJson({{"port", state.port},
-                   {"serial", DeviceNamesOf(state.port).serialNumber},
-                   {"differences", DifferencesJson(differences)}});
-    } else {
-        for (const Difference& difference : differences) {
-            Print(stdout, "%s\n", DifferenceLine(difference).c_str());
+    if (options.undo) {
+        job.action = Job::Action::Undo;
+        std::string error;
+        const std::optional<std::string> text = ReadTextFile(*options.undo, kMaxReceiptSize, error);
+        if (!text) {
+            Say(*options.undo + ": " + error);
+            return {job, ExitStatus::File};
         }
+        job.undoText = *text;
+        job.undoPath = *options.undo;
+        return {job};
     }
-    return differences.empty() ? ExitStatus::Ok : ExitStatus::Differs;
+    job.action = options.command == Options::Command::Diff ? Job::Action::Diff : Job::Action::Apply;
+    const bool words = options.command == Options::Command::Set;
+    std::optional<std::vector<Setting>> settings = words ? WordSettings(options) : FileSettings(options);
+    if (!settings) {
+        return {job, words ? ExitStatus::Usage : ExitStatus::File};
+    }
+    job.settings = std::move(*settings);
+    if (const std::string refusal = FirstRefusal(job.settings); !refusal.empty()) {
+        Say(refusal);
+        return {job, ExitStatus::ValueRefused};
+    }
+    return {job};
 }
 
 } // namespace
 
 ExitStatus RunCommand(const Options& options, const PortEnumeration& enumerate) {
     switch (options.command) {
-    case Options::Command::List:
-        return List(options, enumerate);
-    case Options::Command::Get:
-        return Get(options, enumerate);
-    case Options::Command::Diff:
-        return Diff(options, enumerate);
-    case Options::Command::Set:
-        return Set(options, enumerate);
-    case Options::Command::Apply:
-    case Options::Command::Watch:
-        return Apply(options, enumerate);
     case Options::Command::Help:
     case Options::Command::Version:
+        return ExitStatus::Ok;
+    case Options::Command::List:
+        return List(options, enumerate);
+    default:
         break;
     }
-    return ExitStatus::Ok;
+    JobAsked asked = JobOf(options);
+    if (asked.refusal != ExitStatus::Ok) {
+        return asked.refusal;
+    }
+    Job& job = asked.job;
+    // The receipt is opened before anything is written, so that nothing is written that it cannot record.
+    std::unique_ptr<Receipt> receipt;
+    if (options.receipt) {
+        std::string error;
+        if (!(receipt = Receipt::Open(*options.receipt, error))) {
+            Say(*options.receipt + ": " + error);
+            return ExitStatus::File;
+        }
+        job.receipt = receipt.get();
+    }
+    if (options.command == Options::Command::Watch) {
+        return Watch(options, enumerate, job);
+    }
+    return options.all ? RunBatch(options, enumerate, job) : RunOne(options, enumerate, job);
 }

@@ -273,9 +273,3 @@ std::optional<std::vector<Setting>> ParseConfiguration(std::string_view text, st
     }
     return settings;
 }
-
-LoadListener KeepIn(DeviceState& state) {
-    return {
-        [&state](DevicePort port, const LineSettings& line) { state.lines[Index(port)] = line; },
-        [&state](DevicePort port, const FlowCharacters& characters) { state.characters[Index(port)] = characters; }};
-}

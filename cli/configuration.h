@@ -1,27 +1,15 @@
 #pragma once
 
 #include "cli/setting.h"
-#include "device/load_device.h"
+#include "device/device_state.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// What `get` reads off a device.
-struct DeviceState {
-    std::string port;
-    DeviceIdentity identity;
-    std::array<LineSettings, 2> lines;
-    std::array<FlowCharacters, 2> characters;
-};
-
-// A load's listener that keeps each port's settings in `state`, which must outlive it.
-LoadListener KeepIn(DeviceState& state);
 
 // The configuration file of `get --json` and `apply` (format "tq73ctl", version 1): the device's identity,
 // for the reader only, and both ports' settings as the device gave them, made safe to show.

@@ -1,22 +1,59 @@
 #include "cli/exit_status.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 
 namespace {
 
-// From the worst. A receipt that has no line for a device fails that device (File) and ranks with the failures
-// of a batch; Usage ends a command before any device is asked. Differs is diff's finding, not a failure.
-constexpr ExitStatus kSeverity[] = {ExitStatus::Internal,     ExitStatus::ExchangeFailed, ExitStatus::ReadBackDiffers,
-                                    ExitStatus::ValueRefused, ExitStatus::NotTq73,        ExitStatus::CannotOpen,
-                                    ExitStatus::File,         ExitStatus::TooFew,         ExitStatus::NoPort,
-                                    ExitStatus::Usage,        ExitStatus::Differs,        ExitStatus::Ok};
+struct StatusEntry {
+    ExitStatus status;
+    std::string_view word;
+    std::string_view help;
+    // 0 is the worst. From the worst: tq73ctl could not go on; an exchange that failed (the device may hold part
+    // of what was written); a setting that reads back otherwise (the device holds what it was not sent); a value
+    // refused; a port that answered as no TQ-73 should; a port that could not be opened; a file or a receipt
+    // that cannot be used, or has no line for a device (which fails that device, and ranks with the failures
+    // of a batch); fewer TQ-73s than expected; no port at all; a wrong command line, which ends a command before
+    // any device is asked; a device that differs from the file, which is diff's finding, not a failure; Ok.
+    int rank;
+};
 
-std::ptrdiff_t Rank(ExitStatus status) {
-    return std::distance(std::begin(kSeverity), std::ranges::find(kSeverity, status));
+// In the order of the numbers.
+constexpr std::array<StatusEntry, 12> kStatuses = {{
+    {ExitStatus::Ok, "ok", "done; diff: the device already holds the file's settings", 11},
+    {ExitStatus::Differs, "differs", "diff: a setting differs", 10},
+    {ExitStatus::Usage, "usage", "the command line is wrong", 9},
+    {ExitStatus::File, "file",
+     "a configuration file or a receipt cannot be read, is not one, or has no line for the device", 6},
+    {ExitStatus::NoPort, "no-port", "no port to use was found", 8},
+    {ExitStatus::CannotOpen, "cannot-open", "the port cannot be opened", 5},
+    {ExitStatus::ExchangeFailed, "exchange-failed", "the device did not answer, or answered with an error", 1},
+    {ExitStatus::NotTq73, "not-tq73", "the device is not a TQ-73, or its answer lacks what it must carry", 4},
+    {ExitStatus::ValueRefused, "value-refused", "a value was refused; nothing was written", 3},
+    {ExitStatus::ReadBackDiffers, "read-back-differs",
+     "a setting was written, but the device reports another value for it", 2},
+    {ExitStatus::TooFew, "too-few", "apply --all --expect N: fewer than N TQ-73s were set or already matched", 7},
+    {ExitStatus::Internal, "internal", "tq73ctl itself could not go on (out of memory)", 0},
+}};
+
+const StatusEntry& EntryOf(ExitStatus status) {
+    return kStatuses[static_cast<std::size_t>(status)];
 }
 
 } // namespace
+
+std::string_view StatusWord(ExitStatus status) {
+    return EntryOf(status).word;
+}
+
+std::string StatusHelp() {
+    std::string lines;
+    for (const StatusEntry& entry : kStatuses) {
+        const std::string number = std::to_string(static_cast<int>(entry.status));
+        lines += "  " + number + std::string(number.size() < 2 ? 2 : 1, ' ') + std::string(entry.help) + "\n";
+    }
+    return lines;
+}
 
 ExitStatus StatusOf(Report::Kind kind) {
     switch (kind) {
@@ -37,5 +74,5 @@ ExitStatus StatusOf(const std::optional<Report>& failure) {
 }
 
 ExitStatus Worse(ExitStatus a, ExitStatus b) {
-    return Rank(a) <= Rank(b) ? a : b;
+    return EntryOf(a).rank <= EntryOf(b).rank ? a : b;
 }

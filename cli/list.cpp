@@ -3,7 +3,7 @@
 #include "cli/connection.h"
 #include "cli/output.h"
 #include "cli/probe.h"
-#include "cli/workers.h"
+#include "cli/worker_pool.h"
 #include "ports/device_names.h"
 
 #include <nlohmann/json.hpp>
@@ -59,14 +59,19 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     const std::string indent(width + 4, ' ');
     json ports = json::array();
     std::vector<std::optional<Probe>> probes(all.size());
-    const auto ask = [&](std::size_t index) {
-        if (options.probe && std::ranges::find(asked, all[index]) != asked.end()) {
-            Connection connection(options.trace, Connection::Failures::Quiet);
-            probes[index] = ProbePort(connection.link, all[index]->port);
-            connection.link.ClosePort();
-        }
-    };
-    const auto report = [&](std::size_t index) {
+    std::vector<std::size_t> tasks(all.size());
+    WorkerPool pool;
+    for (const std::size_t index : AskingOrder(all)) {
+        tasks[index] = pool.Add([&, index] {
+            if (options.probe && std::ranges::find(asked, all[index]) != asked.end()) {
+                Connection connection(options.trace, Connection::Failures::Quiet);
+                probes[index] = ProbePort(connection.link, all[index]->port);
+                connection.link.ClosePort();
+            }
+        });
+    }
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        pool.Await(tasks[index]);
         const PortEntry* entry = all[index];
         json item = {{"label", entry->label}, {"port", entry->port}, {"preferred", entry == first}};
         if (!options.json) {
@@ -86,8 +91,7 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
         }
         ports.push_back(std::move(item));
         std::fflush(stdout);
-    };
-    RunInOrder(all.size(), ask, report, AskingOrder(all));
+    }
     if (options.json) {
         PrintJson(ports);
     }

@@ -10,7 +10,7 @@
 
 // list: the ports, the one the window would choose marked `*`. With --probe, under each port it asks what
 // answered GINF there and the names that stay with the device; ports are asked several at once (see
-// RunInOrder), listed in order, and left as they were found.
+// WorkerPool), listed in order, and left as they were found.
 ExitStatus List(const Options& options, const PortEnumeration& enumerate);
 
 // The width of a column of these ports' names, so that what follows them lines up.

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/exit_status.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -250,19 +252,8 @@ Know before you write, prove after, and keep the way back:
   tq73ctl apply --undo receipt.jsonl             put back what was there
 
 Exit status:
-  0  done; diff: the device already holds the file's settings
-  1  diff: a setting differs
-  2  the command line is wrong
-  3  a configuration file or a receipt cannot be read, is not one, or has no line for the device
-  4  no port to use was found
-  5  the port cannot be opened
-  6  the device did not answer, or answered with an error
-  7  the device is not a TQ-73, or its answer lacks what it must carry
-  8  a value was refused; nothing was written
-  9  a setting was written, but the device reports another value for it
-  10 apply --all --expect N: fewer than N TQ-73s were set or already matched
-  11 tq73ctl itself could not go on (out of memory)
-diff --all, apply --all and watch count a port as a TQ-73 that failed when it answers as one but is not done, when
+)" + StatusHelp() +
+           R"(diff --all, apply --all and watch count a port as a TQ-73 that failed when it answers as one but is not done, when
 its USB identity names a TQ-73 but it does not answer as one, and when it cannot be opened; a port with no
 TQ-73 named or answering is "no answer" or "skipped" and does not count. They end with the worst status among
 them, worst first: 6, 9, 8, 7, 5, 3, then 10 and 4 (no TQ-73 found), then 1; 0 when every TQ-73 found was set

@@ -1,5 +1,6 @@
 #include "cli/receipt.h"
 
+#include "cli/configuration.h"
 #include "cli/output.h"
 
 #include <nlohmann/json.hpp>
@@ -36,18 +37,18 @@ std::string Text(const json& line, const char* key) {
 
 } // namespace
 
-std::string ReceiptLine(const ReceiptEntry& entry, std::chrono::system_clock::time_point time) {
+std::string ReceiptLine(const PortResult& result, std::chrono::system_clock::time_point time) {
     const json line = {{"time", UtcTime(time)},
-                       {"port", entry.port},
-                       {"serial", entry.names.serialNumber},
-                       {"link", entry.names.lastingPort},
-                       {"firmware", DeviceText(entry.firmware)},
-                       {"before", StateJson(entry.before)},
-                       {"after", StateJson(entry.after)},
-                       {"written", entry.written},
-                       {"verified", entry.verified},
-                       {"status", static_cast<int>(entry.status)},
-                       {"message", entry.message}};
+                       {"port", result.port},
+                       {"serial", result.names.serialNumber},
+                       {"link", result.names.lastingPort},
+                       {"firmware", DeviceText(result.probe.firmware)},
+                       {"before", StateJson(result.before)},
+                       {"after", StateJson(result.after)},
+                       {"written", result.written},
+                       {"verified", result.verified},
+                       {"status", static_cast<int>(result.status)},
+                       {"message", result.message}};
     return line.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -64,8 +65,8 @@ Receipt::~Receipt() {
     std::fclose(m_file);
 }
 
-bool Receipt::Append(const ReceiptEntry& entry) {
-    const std::string line = ReceiptLine(entry, std::chrono::system_clock::now()) + "\n";
+bool Receipt::Append(const PortResult& result) {
+    const std::string line = ReceiptLine(result, std::chrono::system_clock::now()) + "\n";
     const std::lock_guard lock(m_mutex);
     return std::fwrite(line.data(), 1, line.size(), m_file) == line.size() && std::fflush(m_file) == 0;
 }

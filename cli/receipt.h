@@ -1,9 +1,7 @@
 #pragma once
 
-#include "cli/configuration.h"
-#include "cli/exit_status.h"
+#include "cli/job.h"
 #include "cli/setting.h"
-#include "ports/device_names.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,22 +12,10 @@
 #include <string_view>
 #include <vector>
 
-// What a receipt records of one device that set or apply wrote to, or tried to.
-struct ReceiptEntry {
-    std::string port;
-    DeviceNames names;
-    std::string firmware{};              // as the device gave it; empty when it did not
-    std::optional<DeviceState> before{}; // as loaded; none when the load failed
-    std::optional<DeviceState> after{};  // see WriteOutcome::after
-    std::vector<std::string> written{};
-    bool verified = false;
-    ExitStatus status = ExitStatus::Ok;
-    std::string message{};
-};
-
-// The receipt's line for an entry, done at `time`: one JSON object, without a line end. `before` and `after` are
-// configuration files that apply takes (null when unknown), so that `jq .before` gives the file that undoes it.
-std::string ReceiptLine(const ReceiptEntry& entry, std::chrono::system_clock::time_point time);
+// The receipt's line for a device that set or apply wrote to, or tried to, done at `time`: one JSON object,
+// without a line end. `before` and `after` are configuration files that apply takes (null when unknown), so that
+// `jq .before` gives the file that undoes it.
+std::string ReceiptLine(const PortResult& result, std::chrono::system_clock::time_point time);
 
 // A receipt file, appended to: one line per device, written whole and flushed before the next device is asked,
 // so that a program or a device that stops mid-batch loses no earlier line.
@@ -42,7 +28,7 @@ public:
     Receipt& operator=(const Receipt&) = delete;
 
     // False when the system did not take the line whole. Devices worked on at once may append at once.
-    bool Append(const ReceiptEntry& entry);
+    bool Append(const PortResult& result);
     const std::string& path() const { return m_path; }
 
 private:

@@ -153,6 +153,15 @@ std::string RefusalAlone(const Setting& setting) {
     return plan.Refused() ? SettingName(setting.port, setting.field) + ": " + plan.refusal : "";
 }
 
+std::string FirstRefusal(const std::vector<Setting>& settings) {
+    for (const Setting& setting : settings) {
+        if (std::string refusal = RefusalAlone(setting); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    return "";
+}
+
 std::vector<std::string> UnshowableSettings(const std::array<PanelInput, 2>& panels,
                                             const std::vector<Setting>& named) {
     std::vector<std::string> names;

@@ -44,6 +44,8 @@ bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std
 // Why the window's checks refuse this one value, against settings that pass them, so that a value that can never
 // be sent is refused before anything goes to the device; empty when they take it.
 std::string RefusalAlone(const Setting& setting);
+// The first refusal of RefusalAlone among the settings; empty when the checks take each.
+std::string FirstRefusal(const std::vector<Setting>& settings);
 
 // The settings whose device code has no button of the window (parity `X`), and that `named` does not replace:
 // sending them would send nothing for them.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/configuration.h"
 #include "cli/exit_status.h"
 #include "cli/setting.h"
+#include "device/device_state.h"
 #include "link/device_link.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -66,8 +66,8 @@ TEST(ExitStatuses, TheWorseIsChosenByWhatItLeavesBehind) {
 }
 
 TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
-    ReceiptEntry entry = {"ttyACM0", {"TQ73A0001", "/dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0001-if00"}};
-    entry.firmware = "Firmware Version 1.23";
+    PortResult entry = {"ttyACM0", {"TQ73A0001", "/dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0001-if00"}};
+    entry.probe.firmware = "Firmware Version 1.23";
     entry.before = Loaded();
     entry.after = Loaded();
     entry.after->lines[0].parity = "E";
@@ -87,7 +87,7 @@ TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
     EXPECT_EQ(line.at("verified"), true);
     EXPECT_EQ(line.at("status"), 0);
 
-    ReceiptEntry failed = {"ttyACM1", {}};
+    PortResult failed = {"ttyACM1", {}};
     failed.status = Status::ExchangeFailed;
     failed.message = "受信できませんでした。";
     const nlohmann::json unknown = nlohmann::json::parse(ReceiptLine(failed, time));
@@ -99,7 +99,7 @@ TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
 // The latest line with a `before` for the device: by serial number, by port for a device without one.
 TEST(Receipts, UndoTakesTheLatestBeforeOfTheDevice) {
     const auto Line = [](const char* port, const char* serial, const char* rate) {
-        ReceiptEntry entry = {port, {serial, ""}};
+        PortResult entry = {port, {serial, ""}};
         if (rate != nullptr) {
             entry.before = Loaded();
             entry.before->lines[0].rate = rate;

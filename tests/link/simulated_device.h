@@ -8,12 +8,28 @@
 
 #include <gtest/gtest.h>
 
+// The simulated TQ-73 behind a real pseudo-terminal, for a program part that opens the port itself.
+class SimulatorOnPty : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(pty.isOpen()); }
+
+    // The system's name of the port, as OpenPort takes it.
+    std::string PortName() const { return pty.slavePath().substr(std::string("/dev/").size()); }
+
+    tq73sim::Device device;
+    tq73sim::PseudoTerminal pty;
+    tq73sim::Server server{device, pty.masterFd()};
+};
+
 // The link connected to the simulated TQ-73 over a real pseudo-terminal.
-class SimulatedDevice : public testing::Test {
+class SimulatedDevice : public SimulatorOnPty {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pty.isOpen());
-        ASSERT_EQ(link.OpenPort(pty.slavePath().substr(std::string("/dev/").size())), kResultOk);
+        SimulatorOnPty::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_EQ(link.OpenPort(PortName()), kResultOk);
     }
 
     // Sends a command that must succeed; its payload.
@@ -23,9 +39,6 @@ protected:
         return std::string(::Payload(reply));
     }
 
-    tq73sim::Device device;
-    tq73sim::PseudoTerminal pty;
-    tq73sim::Server server{device, pty.masterFd()};
     RecordingReporter reporter;
     DeviceLink link{reporter};
 };

@@ -1,0 +1,191 @@
+#include "cli/job.h"
+
+#include "cli/connection.h"
+#include "cli/receipt.h"
+#include "protocol/identification.h"
+
+#include <chrono>
+#include <thread>
+
+bool Claims::Claim(const std::string& identity) {
+    const std::lock_guard lock(m_mutex);
+    return m_claimed.insert(identity).second || m_again;
+}
+
+void Claims::Release(const std::string& identity) {
+    const std::lock_guard lock(m_mutex);
+    m_claimed.erase(identity);
+}
+
+void Claims::PortGone(const std::string& port) {
+    Release(IdentityOf(port, {}, ""));
+}
+
+std::string Claims::IdentityOf(const std::string& port, const DeviceNames& names, const std::string& hardwareId) {
+    if (!names.serialNumber.empty()) {
+        return "serial " + names.serialNumber;
+    }
+    return hardwareId.empty() ? "port " + port : "hardware " + hardwareId;
+}
+
+namespace {
+
+void Fail(PortResult& result, ExitStatus status, std::string message) {
+    result.outcome = Outcome::Failed;
+    result.status = status;
+    result.message = std::move(message);
+}
+
+// Fails the result with the link's last failure and `note`, what there is to say beyond it.
+void FailWith(PortResult& result, const DeviceLink& link, ExitStatus status, const std::string& note) {
+    Fail(result, status, FailureText(link, note));
+    if (!note.empty()) {
+        result.notes.push_back(note);
+    }
+}
+
+// The settings the job has for this device; none, with the result failed, when it has none for it.
+std::optional<std::vector<Setting>> SettingsFor(const Job& job, PortResult& result) {
+    if (job.action != Job::Action::Undo) {
+        return job.settings;
+    }
+    std::string error;
+    std::optional<std::vector<Setting>> settings =
+        UndoSettings(job.undoText, result.names.serialNumber, result.port, error);
+    if (settings) {
+        error = FirstRefusal(*settings);
+        if (!error.empty()) {
+            settings.reset();
+        }
+    }
+    if (!settings) {
+        Fail(result, ExitStatus::File, job.undoPath + ": " + error);
+        result.notes.push_back(result.message);
+    }
+    return settings;
+}
+
+// Opens the port and asks it for GINF; the port stays open when a TQ-73 answered.
+Probe Identify(DeviceLink& link, const Target& target) {
+    Probe probe = ProbePort(link, target.entry.port);
+    if (target.found == Target::Found::Plugged && probe.kind != Probe::Kind::Tq73 &&
+        probe.kind != Probe::Kind::OtherModel) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        probe = ProbePort(link, target.entry.port);
+    }
+    return probe;
+}
+
+// A port where no TQ-73 answered. A named port is one that failed, said as its link said it. Any other is a
+// TQ-73 that failed when it would not open (it may hold one), when it says it is one, or when its USB identity
+// says so: a device that fails to answer must never pass for an absent one.
+void NotFound(PortResult& result, const DeviceLink& link, const Target& target) {
+    const Probe& probe = result.probe;
+    if (target.found == Target::Found::Named) {
+        Fail(result, StatusOf(link.LastFailure()), FailureText(link, ""));
+        return;
+    }
+    if (probe.kind == Probe::Kind::InUse || probe.kind == Probe::Kind::CannotOpen) {
+        // The probe's message already says why the port would not open and what to do.
+        Fail(result, StatusOf(link.LastFailure()), probe.message);
+        return;
+    }
+    if (!NamesTq73(target.entry.label) && probe.model != kModelName) {
+        const bool otherModel = probe.kind == Probe::Kind::OtherModel;
+        result.outcome = otherModel ? Outcome::Skipped : Outcome::NoAnswer;
+        result.message = otherModel ? Describe(probe) : probe.message;
+        return;
+    }
+    Fail(result, probe.kind == Probe::Kind::OtherModel ? ExitStatus::NotTq73 : ExitStatus::ExchangeFailed,
+         Describe(probe) + (probe.model == kModelName ? "" : "; its USB identity names a TQ-73"));
+}
+
+// Writes what differs and reads it back.
+void Write(PortResult& result, DeviceLink& link, const DeviceState& state, const std::vector<Setting>& settings,
+           const WriteChoices& choices) {
+    WriteOutcome written = WriteSettings(link, state, settings, choices);
+    result.differences = std::move(written.differences);
+    result.written = std::move(written.written);
+    result.verified = written.verified;
+    result.after = std::move(written.after);
+    if (written.status != ExitStatus::Ok) {
+        FailWith(result, link, written.status, written.message);
+        return;
+    }
+    result.outcome = result.written.empty() ? Outcome::AlreadyMatched : Outcome::Set;
+}
+
+// Loads the TQ-73 that answered, and does with it what the job says.
+void Work(PortResult& result, DeviceLink& link, const Job& job, const std::vector<Setting>& settings) {
+    DeviceState state;
+    state.port = result.port;
+    state.identity = {result.probe.firmware, result.probe.hardwareId, result.probe.model};
+    if (Failed(LoadSettings(link, KeepIn(state)))) {
+        FailWith(result, link, StatusOf(link.LastFailure()), "");
+        return;
+    }
+    result.before = state;
+    switch (job.action) {
+    case Job::Action::Get:
+        // Compared with nothing, a load matches.
+        result.outcome = Outcome::Matches;
+        return;
+    case Job::Action::Diff:
+        result.differences = Differences(state, settings);
+        result.outcome = result.differences.empty() ? Outcome::Matches : Outcome::Differs;
+        return;
+    case Job::Action::Apply:
+    case Job::Action::Undo:
+        Write(result, link, state, settings, job.choices);
+        return;
+    }
+}
+
+// The device recorded in the job's receipt, when the job writes and has one; a line that cannot be written fails
+// the device.
+void Record(PortResult& result, const Job& job) {
+    const bool writes = job.action == Job::Action::Apply || job.action == Job::Action::Undo;
+    if (!writes || job.receipt == nullptr || job.receipt->Append(result)) {
+        return;
+    }
+    const std::string note = job.receipt->path() + ": cannot be written";
+    Fail(result, Worse(result.status, ExitStatus::File), result.message + (result.message.empty() ? "" : "; ") + note);
+    result.notes.push_back(note);
+}
+
+} // namespace
+
+PortResult RunJob(const Target& target, const Job& job) {
+    const bool named = target.found == Target::Found::Named;
+    PortResult result{target.entry.port, target.names};
+    std::optional<std::vector<Setting>> settings;
+    // A named port's settings are settled before it is opened: a receipt without a line for it touches nothing.
+    if (named && !(settings = SettingsFor(job, result))) {
+        return result;
+    }
+    Connection connection(job.trace, named ? Connection::Failures::Shown : Connection::Failures::Quiet);
+    connection.shown.SetPort(target.entry.port);
+    DeviceLink& link = connection.link;
+    result.probe = Identify(link, target);
+    if (result.probe.kind != Probe::Kind::Tq73) {
+        NotFound(result, link, target);
+        if (result.outcome == Outcome::Failed) {
+            Record(result, job);
+        }
+        return result;
+    }
+    const std::string identity = Claims::IdentityOf(result.port, result.names, result.probe.hardwareId);
+    if (job.claims != nullptr && !job.claims->Claim(identity)) {
+        result.outcome = Outcome::DoneBefore;
+    } else {
+        if (settings || (settings = SettingsFor(job, result))) {
+            Work(result, link, job, *settings);
+        }
+        Record(result, job);
+        if (job.claims != nullptr && result.outcome == Outcome::Failed) {
+            job.claims->Release(identity);
+        }
+    }
+    link.ClosePort();
+    return result;
+}

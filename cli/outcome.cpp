@@ -1,0 +1,85 @@
+#include "cli/outcome.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct OutcomeWords {
+    std::string_view line;  // in a port's line and in a counts line
+    std::string_view json;  // in a port's JSON
+    std::string_view count; // the key of its count in JSON
+};
+
+// In the order of Outcome.
+constexpr std::array<OutcomeWords, kOutcomes> kWords = {{
+    {"set", "set", "set"},
+    {"already matched", "already-matched", "alreadyMatched"},
+    {"differs", "differs", "differ"},
+    {"matches", "matches", "match"},
+    {"done before in this run", "done-before", "doneBefore"},
+    {"failed", "failed", "failed"},
+    {"no answer", "no-answer", "noAnswer"},
+    {"skipped", "skipped", "skipped"},
+}};
+
+const OutcomeWords& WordsOf(Outcome outcome) {
+    return kWords[static_cast<std::size_t>(outcome)];
+}
+
+} // namespace
+
+std::string_view LineWord(Outcome outcome) {
+    return WordsOf(outcome).line;
+}
+
+std::string_view JsonWord(Outcome outcome) {
+    return WordsOf(outcome).json;
+}
+
+bool IsTq73(Outcome outcome) {
+    return outcome != Outcome::DoneBefore && outcome != Outcome::NoAnswer && outcome != Outcome::Skipped;
+}
+
+void Tally::Add(Outcome outcome, ExitStatus status) {
+    ++m_counts[static_cast<std::size_t>(outcome)];
+    m_worst = Worse(m_worst, status);
+}
+
+int Tally::Tq73s() const {
+    int tq73s = 0;
+    for (std::size_t i = 0; i < kOutcomes; ++i) {
+        tq73s += IsTq73(static_cast<Outcome>(i)) ? m_counts[i] : 0;
+    }
+    return tq73s;
+}
+
+ExitStatus Tally::Status() const {
+    return Count(Outcome::Differs) > 0 ? Worse(m_worst, ExitStatus::Differs) : m_worst;
+}
+
+std::string Tally::CountsLine(std::span<const Outcome> counted) const {
+    std::string line;
+    for (const Outcome outcome : counted) {
+        line += (line.empty() ? "" : ", ") + std::to_string(Count(outcome)) + " " + std::string(LineWord(outcome));
+    }
+    return line;
+}
+
+nlohmann::ordered_json Tally::CountsJson(std::span<const Outcome> counted) const {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const Outcome outcome : counted) {
+        object[std::string(WordsOf(outcome).count)] = Count(outcome);
+    }
+    return object;
+}
+
+std::string LineText(Outcome outcome, bool verified, ExitStatus status, const std::string& message) {
+    std::string line(LineWord(outcome));
+    if (outcome == Outcome::Set && verified) {
+        line += ", verified";
+    }
+    if (status != ExitStatus::Ok) {
+        line += " (" + std::to_string(static_cast<int>(status)) + ")";
+    }
+    return line + (message.empty() ? "" : ": " + message);
+}

@@ -1,0 +1,267 @@
+// What one port comes to, from opening it to closing it, against the simulated TQ-73 behind a pseudo-terminal:
+// the work of every command of tq73ctl that touches a device, in process.
+
+#include "cli/job.h"
+#include "cli/receipt.h"
+#include "tests/link/simulated_device.h"
+#include "tests/support/commands_received.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Strings = std::vector<std::string>;
+using enum SettingField;
+using Found = Target::Found;
+
+const Strings kLoad = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"};
+const std::vector<Setting> kSettings = {{DevicePort::A, Rate, "38400"}, {DevicePort::A, Parity, "N"}};
+
+Strings Joined(Strings first, const Strings& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+class RunJobTest : public SimulatorOnPty {
+protected:
+    void TearDown() override { std::filesystem::remove(m_receiptPath); }
+
+    Target At(Found found, const std::string& label = "TQ-73 USB Serial Device") const {
+        return {{label, PortName()}, {}, found};
+    }
+    static Job Applying(const std::vector<Setting>& settings = kSettings) {
+        Job job;
+        job.action = Job::Action::Apply;
+        job.settings = settings;
+        return job;
+    }
+    Receipt& OpenReceipt() {
+        std::string error;
+        m_receipt = Receipt::Open(m_receiptPath, error);
+        EXPECT_TRUE(m_receipt) << error;
+        return *m_receipt;
+    }
+    std::vector<nlohmann::json> ReceiptLines() const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream file(m_receiptPath);
+        for (std::string line; std::getline(file, line);) {
+            lines.push_back(nlohmann::json::parse(line));
+        }
+        return lines;
+    }
+    Strings Received() const { return CommandsReceived(device.transcript()); }
+
+    const std::string m_receiptPath = testing::TempDir() + "job_test_receipt." + std::to_string(getpid());
+    std::unique_ptr<Receipt> m_receipt;
+};
+
+// Only what differs is written, and read back; the same job again finds nothing to write.
+TEST_F(RunJobTest, ANamedTq73IsSetWhereItDiffersAndReadBack) {
+    const PortResult set = RunJob(At(Found::Named), Applying());
+    EXPECT_EQ(set.outcome, Outcome::Set);
+    EXPECT_EQ(set.status, ExitStatus::Ok);
+    EXPECT_TRUE(set.verified);
+    EXPECT_EQ(set.message, "");
+    EXPECT_THAT(set.written, ElementsAre("SBRTA,38400,8,N,1,N"));
+    ASSERT_TRUE(set.before && set.after);
+    EXPECT_EQ(set.before->lines[0].rate, "9600");
+    EXPECT_EQ(set.after->lines[0].rate, "38400");
+    EXPECT_EQ(set.probe.firmware, "Firmware Version 1.23");
+    EXPECT_EQ(set.differences.size(), 1U);
+    EXPECT_EQ(device.settings(tq73sim::Port::A).rate, 38400);
+    EXPECT_EQ(Received(), Joined(kLoad, {"SBRTA,38400,8,N,1,N", "GBRTA"}));
+
+    device.ClearTranscript();
+    const PortResult again = RunJob(At(Found::Named), Applying());
+    EXPECT_EQ(again.outcome, Outcome::AlreadyMatched);
+    EXPECT_EQ(again.status, ExitStatus::Ok);
+    EXPECT_TRUE(again.written.empty());
+    EXPECT_EQ(Received(), kLoad);
+}
+
+// get and diff load and compare; they write nothing and record nothing, even with a receipt at hand.
+TEST_F(RunJobTest, GetAndDiffWriteNothing) {
+    Job job;
+    job.receipt = &OpenReceipt();
+    job.settings = kSettings;
+    for (const Job::Action action : {Job::Action::Get, Job::Action::Diff}) {
+        job.action = action;
+        const PortResult result = RunJob(At(Found::Named), job);
+        EXPECT_EQ(result.status, ExitStatus::Ok);
+        ASSERT_TRUE(result.before);
+        EXPECT_EQ(result.before->identity.hardwareId, "TQ73-0001");
+        EXPECT_EQ(result.outcome, action == Job::Action::Diff ? Outcome::Differs : Outcome::Matches);
+        EXPECT_EQ(result.differences.size(), action == Job::Action::Diff ? 1U : 0U);
+    }
+    EXPECT_EQ(Received(), Joined(kLoad, kLoad));
+    EXPECT_TRUE(ReceiptLines().empty());
+}
+
+struct PortCase {
+    const char* name;
+    tq73sim::Faults faults;
+    std::string model;
+    Found found;
+    const char* label;
+    Outcome outcome;
+    ExitStatus status;
+    const char* message; // a part of it
+    Strings notes{};
+
+    friend void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PortCases : public RunJobTest, public testing::WithParamInterface<PortCase> {};
+
+// A port a search found is a TQ-73 that failed when it says it is one or its USB identity names one, and
+// otherwise passes for no TQ-73; a named port is a TQ-73, and its failures are said as its link said them. Every
+// TQ-73 tried, failed or not, gets a receipt line with its result.
+TEST_P(PortCases, ComeToTheirOutcomeAndAreRecorded) {
+    const PortCase& c = GetParam();
+    device.SetFaults(c.faults);
+    device.SetIdentity({.model = c.model});
+    Job job = Applying();
+    job.receipt = &OpenReceipt();
+    const PortResult result = RunJob(At(c.found, c.label), job);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_THAT(result.message, HasSubstr(c.message));
+    EXPECT_EQ(result.notes, c.notes);
+    const std::vector<nlohmann::json> lines = ReceiptLines();
+    ASSERT_EQ(lines.size(), IsTq73(c.outcome) ? 1U : 0U);
+    if (!lines.empty()) {
+        EXPECT_EQ(lines[0].at("status"), static_cast<int>(c.status));
+        EXPECT_EQ(lines[0].at("message"), result.message);
+        EXPECT_EQ(lines[0].at("port"), PortName());
+    }
+}
+
+const char* const kTq73Label = "TQ-73 USB Serial Device";
+const char* const kOtherLabel = "USB Serial Device";
+const tq73sim::Faults kSilent = {.silent = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    RunJob, PortCases,
+    testing::Values(PortCase{"ListedTq73", {}, "TQ-73", Found::Listed, kOtherLabel, Outcome::Set, ExitStatus::Ok, ""},
+                    PortCase{"SilentWhereUsbNamesTq73", kSilent, "TQ-73", Found::Listed, kTq73Label, Outcome::Failed,
+                             ExitStatus::ExchangeFailed,
+                             "no answer: 受信できませんでした。; its USB identity names a TQ-73"},
+                    PortCase{"SilentElsewhere", kSilent, "TQ-73", Found::Listed, kOtherLabel, Outcome::NoAnswer,
+                             ExitStatus::Ok, "受信できませんでした。"},
+                    PortCase{"OtherModel",
+                             {},
+                             "TQ-74",
+                             Found::Listed,
+                             kOtherLabel,
+                             Outcome::Skipped,
+                             ExitStatus::Ok,
+                             "not a TQ-73: it answers as \"TQ-74\""},
+                    PortCase{"OtherModelWhereUsbNamesTq73",
+                             {},
+                             "TQ-74",
+                             Found::Listed,
+                             kTq73Label,
+                             Outcome::Failed,
+                             ExitStatus::NotTq73,
+                             "not a TQ-73"},
+                    PortCase{"NamedAndSilent", kSilent, "TQ-73", Found::Named, "", Outcome::Failed,
+                             ExitStatus::ExchangeFailed, "受信できませんでした。"},
+                    PortCase{"WriteRefused",
+                             {.errors = {{"SBRTA", 3}}},
+                             "TQ-73",
+                             Found::Listed,
+                             kTq73Label,
+                             Outcome::Failed,
+                             ExitStatus::ExchangeFailed,
+                             "code: 3; the device accepted none of the commands sent",
+                             {"the device accepted none of the commands sent"}},
+                    PortCase{"ReadsBackOtherwise",
+                             {.ignored = {"SBRTA"}},
+                             "TQ-73",
+                             Found::Named,
+                             "",
+                             Outcome::Failed,
+                             ExitStatus::ReadBackDiffers,
+                             "a.rate: wrote 38400, the device reports 9600",
+                             {"a.rate: wrote 38400, the device reports 9600"}}),
+    [](const testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
+
+// A named port's failures are shown as they happen, with the system's words; a port of a search is asked
+// quietly, its failure kept for its line.
+TEST_F(RunJobTest, OnlyANamedPortShowsItsFailures) {
+    device.SetFaults(kSilent);
+    for (const Found found : {Found::Named, Found::Listed}) {
+        testing::internal::CaptureStderr();
+        RunJob(At(found), Applying());
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(shown, found == Found::Named ? "tq73ctl: 受信できませんでした。\n" : "");
+    }
+}
+
+// A receipt that takes no line fails the device, and says so beyond what the device did.
+TEST_F(RunJobTest, AReceiptThatTakesNoLineFailsTheDevice) {
+    std::string error;
+    const std::unique_ptr<Receipt> full = Receipt::Open("/dev/full", error);
+    ASSERT_TRUE(full) << error;
+    Job job = Applying();
+    job.receipt = full.get();
+    const PortResult result = RunJob(At(Found::Named), job);
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.status, ExitStatus::File);
+    EXPECT_EQ(result.message, "/dev/full: cannot be written");
+    EXPECT_THAT(result.notes, ElementsAre("/dev/full: cannot be written"));
+}
+
+// watch's claims: a device is done once per run; one that failed is let go and done when it comes again; with
+// `again` every time.
+TEST_F(RunJobTest, AClaimedDeviceIsDoneOncePerRun) {
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "again" : "once");
+        Claims claims(again);
+        Job job = Applying({{DevicePort::B, Xon, again ? "05" : "01"}});
+        job.claims = &claims;
+        device.SetFaults({.errors = {{"SXCHB", 3}}});
+        EXPECT_EQ(RunJob(At(Found::Listed), job).outcome, Outcome::Failed);
+        device.SetFaults({});
+        EXPECT_EQ(RunJob(At(Found::Plugged), job).outcome, Outcome::Set);
+        device.ClearTranscript();
+        const PortResult next = RunJob(At(Found::Plugged), job);
+        EXPECT_EQ(next.outcome, again ? Outcome::AlreadyMatched : Outcome::DoneBefore);
+        EXPECT_EQ(next.status, ExitStatus::Ok);
+        EXPECT_EQ(next.message, "");
+        EXPECT_EQ(Received(), again ? kLoad : Strings{"GINF"});
+    }
+}
+
+// Undo puts back the `before` of the device's latest receipt line. A named port without a line is refused
+// before it is opened; a port of a search is asked what it is first, and fails as a TQ-73.
+TEST_F(RunJobTest, UndoPutsBackWhatTheReceiptFoundOrTouchesNothing) {
+    Job job;
+    job.action = Job::Action::Undo;
+    job.undoPath = "r.jsonl";
+    job.undoText = R"({"port":"ttyS9","serial":"","before":{"format":"tq73ctl","version":1,"a":{"rate":"1200"}}})";
+    for (const Found found : {Found::Named, Found::Listed}) {
+        device.ClearTranscript();
+        const PortResult refused = RunJob(At(found), job);
+        EXPECT_EQ(refused.outcome, Outcome::Failed);
+        EXPECT_EQ(refused.status, ExitStatus::File);
+        EXPECT_EQ(refused.message, "r.jsonl: has no line for the device on " + PortName());
+        EXPECT_THAT(refused.notes, ElementsAre(refused.message));
+        EXPECT_EQ(Received(), found == Found::Named ? Strings{} : Strings{"GINF"});
+    }
+    job.undoText += "\n" + ReceiptLine(RunJob(At(Found::Named), Applying()), std::chrono::system_clock::now());
+    device.ClearTranscript();
+    const PortResult undone = RunJob(At(Found::Named), job);
+    EXPECT_EQ(undone.outcome, Outcome::Set);
+    EXPECT_EQ(device.settings(tq73sim::Port::A).rate, 9600);
+}
+
+} // namespace
