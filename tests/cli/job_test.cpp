@@ -265,3 +265,8 @@ TEST_F(RunJobTest, UndoPutsBackWhatTheReceiptFoundOrTouchesNothing) {
 }
 
 } // namespace
+
+// Statuses by their word in a failing expectation.
+void PrintTo(ExitStatus status, std::ostream* os) {
+    *os << StatusWord(status) << " (" << static_cast<int>(status) << ")";
+}
