@@ -184,7 +184,11 @@ JobAsked JobOf(const Options& options) {
             Say(*options.undo + ": " + error);
             return {job, ExitStatus::File};
         }
-        job.undoText = *text;
+        std::vector<std::string> skipped;
+        job.undoRecords = ReadReceipt(*text, skipped);
+        for (const std::string& line : skipped) {
+            Say(*options.undo + ": " + line);
+        }
         job.undoPath = *options.undo;
         return {job};
     }

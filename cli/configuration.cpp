@@ -19,8 +19,8 @@ constexpr int kVersion = 1;
 constexpr std::string_view kRateError = "rateError";
 // For the reader only: who the file was saved from.
 constexpr std::string_view kDeviceKeys[] = {"port", "firmware", "hardwareId"};
-// A configuration is two levels deep; anything much deeper is no configuration, and is refused before it
-// costs memory.
+// A configuration is two levels deep, a receipt line three; anything much deeper is neither, and is refused
+// before it costs memory.
 constexpr std::size_t kMaxDepth = 8;
 
 json PortJson(const LineSettings& line, const FlowCharacters& characters) {
@@ -101,6 +101,8 @@ private:
     std::string m_error;
 };
 
+} // namespace
+
 std::optional<json> ParseStrictly(std::string_view text, std::string& error) {
     StrictBuilder builder;
     if (!json::sax_parse(text, &builder, json::input_format_t::json, true)) {
@@ -109,6 +111,8 @@ std::optional<json> ParseStrictly(std::string_view text, std::string& error) {
     }
     return std::move(builder.document());
 }
+
+namespace {
 
 bool ReadDevice(const json& device, std::string& error) {
     if (!device.is_object()) {

@@ -3,7 +3,7 @@
 #include "cli/setting.h"
 #include "device/device_state.h"
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +25,10 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t 
 // The text of a configuration file (or of a pipe such as /dev/stdin). None, with the reason in `error`, when it
 // cannot be read, is a directory or is larger than kMaxConfigurationSize.
 std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error);
+
+// JSON as nlohmann reads it, but a key that comes twice in one object, or nesting deeper than a configuration's
+// (8 levels), is refused, with the reason in `error`.
+std::optional<nlohmann::ordered_json> ParseStrictly(std::string_view text, std::string& error);
 
 // The settings a configuration file names. None, with the reason in `error`, when the text is no JSON (invalid
 // UTF-8, trailing text, a key twice in one object, nesting deeper than a configuration's), is not this format,

@@ -17,6 +17,20 @@ void Claims::Release(const std::string& identity) {
     m_claimed.erase(identity);
 }
 
+bool Claims::Begin() {
+    const std::lock_guard lock(m_mutex);
+    if (m_count && m_begun >= *m_count) {
+        return false;
+    }
+    ++m_begun;
+    return true;
+}
+
+bool Claims::Full() const {
+    const std::lock_guard lock(m_mutex);
+    return m_count && m_begun >= *m_count;
+}
+
 void Claims::PortGone(const std::string& port) {
     Release(IdentityOf(port, {}, ""));
 }
@@ -51,7 +65,7 @@ std::optional<std::vector<Setting>> SettingsFor(const Job& job, PortResult& resu
     }
     std::string error;
     std::optional<std::vector<Setting>> settings =
-        UndoSettings(job.undoText, result.names.serialNumber, result.port, error);
+        UndoSettings(job.undoRecords, result.names.serialNumber, result.port, error);
     if (settings) {
         error = FirstRefusal(*settings);
         if (!error.empty()) {
@@ -100,57 +114,98 @@ void NotFound(PortResult& result, const DeviceLink& link, const Target& target) 
          Describe(probe) + (probe.model == kModelName ? "" : "; its USB identity names a TQ-73"));
 }
 
-// Writes what differs and reads it back.
-void Write(PortResult& result, DeviceLink& link, const DeviceState& state, const std::vector<Setting>& settings,
-           const WriteChoices& choices) {
-    WriteOutcome written = WriteSettings(link, state, settings, choices);
-    result.differences = std::move(written.differences);
+// Writes what differs and reads it back, once the receipt, when there is one, has the `writing` line. False when
+// it has not: the device is left untouched, and gets no more lines.
+bool Write(PortResult& result, DeviceLink& link, const DeviceState& state, const std::vector<Setting>& settings,
+           const Job& job) {
+    const WritePlan plan = PlanWrite(state, settings, job.choices.force);
+    result.differences = plan.differences;
+    if (plan.status != ExitStatus::Ok) {
+        FailWith(result, link, plan.status, plan.refusal);
+        return true;
+    }
+    if (plan.sent.empty()) {
+        result.outcome = Outcome::AlreadyMatched;
+        result.verified = true;
+        result.after = state;
+        return true;
+    }
+    if (job.receipt != nullptr && !job.receipt->AppendWriting(result, plan.sent)) {
+        const std::string note = job.receipt->Failure() + "; the device was left as it was";
+        Fail(result, ExitStatus::File, note);
+        result.notes.push_back(note);
+        return false;
+    }
+    WriteOutcome written = SendPlan(link, state, plan, job.choices.verify);
     result.written = std::move(written.written);
+    result.unanswered = std::move(written.unanswered);
     result.verified = written.verified;
     result.after = std::move(written.after);
     if (written.status != ExitStatus::Ok) {
-        FailWith(result, link, written.status, written.message);
-        return;
+        Fail(result, written.status, FailureText(written.failure, written.message));
+        if (!written.message.empty()) {
+            result.notes.push_back(written.message);
+        }
+    } else {
+        result.outcome = result.written.empty() ? Outcome::AlreadyMatched : Outcome::Set;
     }
-    result.outcome = result.written.empty() ? Outcome::AlreadyMatched : Outcome::Set;
+    return true;
 }
 
-// Loads the TQ-73 that answered, and does with it what the job says.
-void Work(PortResult& result, DeviceLink& link, const Job& job, const std::vector<Setting>& settings) {
+// Loads the TQ-73 that answered, and does with it what the job says. False when the device is to get no `done`
+// line.
+bool Work(PortResult& result, DeviceLink& link, const Job& job, const std::vector<Setting>& settings) {
     DeviceState state;
     state.port = result.port;
     state.identity = {result.probe.firmware, result.probe.hardwareId, result.probe.model};
     if (Failed(LoadSettings(link, KeepIn(state)))) {
         FailWith(result, link, StatusOf(link.LastFailure()), "");
-        return;
+        return true;
     }
     result.before = state;
     switch (job.action) {
     case Job::Action::Get:
         // Compared with nothing, a load matches.
         result.outcome = Outcome::Matches;
-        return;
+        break;
     case Job::Action::Diff:
         result.differences = Differences(state, settings);
         result.outcome = result.differences.empty() ? Outcome::Matches : Outcome::Differs;
-        return;
+        break;
     case Job::Action::Apply:
     case Job::Action::Undo:
-        Write(result, link, state, settings, job.choices);
-        return;
+        return Write(result, link, state, settings, job);
     }
+    return true;
 }
 
-// The device recorded in the job's receipt, when the job writes and has one; a line that cannot be written fails
-// the device.
+bool Writes(const Job& job) {
+    return job.action == Job::Action::Apply || job.action == Job::Action::Undo;
+}
+
+// The device's `done` line in the job's receipt, when the job writes and has one; a line that cannot be written
+// fails the device.
 void Record(PortResult& result, const Job& job) {
-    const bool writes = job.action == Job::Action::Apply || job.action == Job::Action::Undo;
-    if (!writes || job.receipt == nullptr || job.receipt->Append(result)) {
+    if (!Writes(job) || job.receipt == nullptr || job.receipt->AppendDone(result)) {
         return;
     }
-    const std::string note = job.receipt->path() + ": cannot be written";
+    const std::string note = job.receipt->Failure();
     Fail(result, Worse(result.status, ExitStatus::File), result.message + (result.message.empty() ? "" : "; ") + note);
     result.notes.push_back(note);
+}
+
+// A port left alone: the receipt has been given up, which fails it, or watch has as many devices as it counts.
+bool NotStarted(PortResult& result, const Job& job) {
+    const std::string failure = Writes(job) && job.receipt != nullptr ? job.receipt->Failure() : "";
+    if (failure.empty() && (job.claims == nullptr || !job.claims->Full())) {
+        return false;
+    }
+    result.outcome = Outcome::NotStarted;
+    if (!failure.empty()) {
+        result.status = ExitStatus::File;
+        result.message = "not asked: " + failure;
+    }
+    return true;
 }
 
 } // namespace
@@ -158,6 +213,9 @@ void Record(PortResult& result, const Job& job) {
 PortResult RunJob(const Target& target, const Job& job) {
     const bool named = target.found == Target::Found::Named;
     PortResult result{target.entry.port, target.names};
+    if (NotStarted(result, job)) {
+        return result;
+    }
     std::optional<std::vector<Setting>> settings;
     // A named port's settings are settled before it is opened: a receipt without a line for it touches nothing.
     if (named && !(settings = SettingsFor(job, result))) {
@@ -177,11 +235,15 @@ PortResult RunJob(const Target& target, const Job& job) {
     const std::string identity = Claims::IdentityOf(result.port, result.names, result.probe.hardwareId);
     if (job.claims != nullptr && !job.claims->Claim(identity)) {
         result.outcome = Outcome::DoneBefore;
+    } else if (job.claims != nullptr && !job.claims->Begin()) {
+        job.claims->Release(identity);
+        result.outcome = Outcome::NotStarted;
     } else {
-        if (settings || (settings = SettingsFor(job, result))) {
-            Work(result, link, job, *settings);
+        const bool recordable =
+            !(settings || (settings = SettingsFor(job, result))) || Work(result, link, job, *settings);
+        if (recordable) {
+            Record(result, job);
         }
-        Record(result, job);
         if (job.claims != nullptr && result.outcome == Outcome::Failed) {
             job.claims->Release(identity);
         }

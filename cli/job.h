@@ -3,6 +3,7 @@
 #include "cli/exit_status.h"
 #include "cli/outcome.h"
 #include "cli/probe.h"
+#include "cli/receipt_record.h"
 #include "cli/setting.h"
 #include "cli/write_settings.h"
 #include "device/device_state.h"
@@ -17,24 +18,31 @@
 
 class Receipt;
 
-// watch's devices, each done once per run unless `again`. A device is known by its USB serial number, else by
-// its GINF hardware id, else by its port; one known by its port is forgotten when the port goes. A device is
-// claimed while it is being done; one that fails is let go, to be tried again when it is plugged in again.
+// watch's devices, each done once per run unless `again`, and no more than `count` of them. A device is known by
+// its USB serial number, else by its GINF hardware id, else by its port; one known by its port is forgotten when
+// the port goes. A device is claimed while it is being done; one that fails is let go, to be tried again when it
+// is plugged in again (it still counts).
 class Claims {
 public:
-    explicit Claims(bool again) : m_again(again) {}
+    Claims(bool again, std::optional<int> count) : m_again(again), m_count(count) {}
 
     // False when the device was done before in this run, or is being done, and is not to be done again.
     bool Claim(const std::string& identity);
     void Release(const std::string& identity);
     void PortGone(const std::string& port);
+    // Takes one of the `count` devices for a claimed device; false when every one is taken.
+    bool Begin();
+    // True when every one of the `count` devices is taken.
+    bool Full() const;
 
     static std::string IdentityOf(const std::string& port, const DeviceNames& names, const std::string& hardwareId);
 
 private:
     const bool m_again;
-    std::mutex m_mutex;
+    const std::optional<int> m_count;
+    mutable std::mutex m_mutex;
     std::set<std::string> m_claimed;
+    int m_begun = 0;
 };
 
 // What to do with each port: data that every port of a run shares.
@@ -43,13 +51,13 @@ struct Job {
         Get,   // load the device
         Diff,  // load it and compare it with `settings`
         Apply, // load it, write what differs from `settings`, read it back
-        Undo,  // as Apply, with the settings `undoText`'s latest line for the device found it with
+        Undo,  // as Apply, with the settings the receipt's latest line that wrote to the device found it with
     };
     Action action = Action::Get;
     // Diff and Apply: the same for every device. Each must have passed the window's checks alone.
     std::vector<Setting> settings{};
-    // Undo: the receipt, and its path for messages.
-    std::string undoText{};
+    // Undo: the receipt's lines, and its path for messages.
+    std::vector<ReceiptRecord> undoRecords{};
     std::string undoPath{};
     WriteChoices choices{};
     // Apply and Undo: records each device tried, when there is one.
@@ -94,13 +102,16 @@ struct PortResult {
     std::vector<Difference> differences{};
     // The commands the device accepted, in the order sent.
     std::vector<std::string> written{};
+    // See WriteOutcome::unanswered.
+    std::string unanswered{};
     // Everything written was read back as written.
     bool verified = false;
 };
 
 // Works on one port as the job says, from opening it to closing it, and says what became of it. A named port is
 // opened and loaded; one a search found is asked for GINF first, and only a TQ-73 is loaded (see Outcome). Apply
-// and Undo write only what differs (all four with --force) and read it back, and record every device tried in
-// the receipt: a line that cannot be written fails the device. Nothing is printed but what a named port's
-// connection shows, and the trace.
+// and Undo write only what differs (all four with --force) and read it back. With a receipt, a device about to
+// be written gets its `writing` line before the first command, and is left untouched when the line cannot be
+// written; every device tried gets a `done` line, and fails when it cannot. Once the receipt is given up, no
+// port is started. Nothing is printed but what a named port's connection shows, and the trace.
 PortResult RunJob(const Target& target, const Job& job);

@@ -20,6 +20,7 @@ constexpr std::array<OutcomeWords, kOutcomes> kWords = {{
     {"failed", "failed", "failed"},
     {"no answer", "no-answer", "noAnswer"},
     {"skipped", "skipped", "skipped"},
+    {"not started", "not-started", "notStarted"},
 }};
 
 const OutcomeWords& WordsOf(Outcome outcome) {
@@ -37,7 +38,8 @@ std::string_view JsonWord(Outcome outcome) {
 }
 
 bool IsTq73(Outcome outcome) {
-    return outcome != Outcome::DoneBefore && outcome != Outcome::NoAnswer && outcome != Outcome::Skipped;
+    return outcome != Outcome::DoneBefore && outcome != Outcome::NoAnswer && outcome != Outcome::Skipped &&
+           outcome != Outcome::NotStarted;
 }
 
 void Tally::Add(Outcome outcome, ExitStatus status) {

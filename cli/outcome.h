@@ -19,8 +19,9 @@ enum class Outcome {
     Failed,         // a TQ-73 that was not done, or a port that could not be asked
     NoAnswer,       // a port whose USB identity names no TQ-73, and where none answered
     Skipped,        // a device of another model
+    NotStarted,     // a port left alone: the receipt can no longer be written, or watch has its --count
 };
-inline constexpr std::size_t kOutcomes = 8;
+inline constexpr std::size_t kOutcomes = 9;
 
 // "already matched": as a port's line and a counts line say it.
 std::string_view LineWord(Outcome outcome);

@@ -68,8 +68,12 @@ std::string OneLine(const Report& report) {
 }
 
 std::string FailureText(const DeviceLink& link, const std::string& more) {
-    const std::string failure = link.LastFailure() ? OneLine(*link.LastFailure()) : "";
-    return failure.empty() || more.empty() ? failure + more : failure + "; " + more;
+    return FailureText(link.LastFailure(), more);
+}
+
+std::string FailureText(const std::optional<Report>& failure, const std::string& more) {
+    const std::string text = failure ? OneLine(*failure) : "";
+    return text.empty() || more.empty() ? text + more : text + "; " + more;
 }
 
 Probe ProbePort(DeviceLink& link, const std::string& port) {

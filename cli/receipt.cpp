@@ -30,79 +30,154 @@ json StateJson(const std::optional<DeviceState>& state) {
     return state ? ConfigurationJson(*state) : json(nullptr);
 }
 
+// The keys every line begins with.
+json Head(const PortResult& result, const char* stage, std::chrono::system_clock::time_point time) {
+    return {{"time", UtcTime(time)},
+            {"stage", stage},
+            {"port", result.port},
+            {"serial", result.names.serialNumber},
+            {"link", result.names.lastingPort},
+            {"firmware", DeviceText(result.probe.firmware)},
+            {"before", StateJson(result.before)}};
+}
+
 std::string Text(const json& line, const char* key) {
     const auto found = line.find(key);
     return found != line.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
+bool NonEmptyArray(const json& line, const char* key) {
+    const auto found = line.find(key);
+    return found != line.end() && found->is_array() && !found->empty();
+}
+
+// A line's record; none when it is no receipt line.
+std::optional<ReceiptRecord> RecordOf(std::string_view text) {
+    std::string error;
+    const std::optional<json> line = ParseStrictly(text, error);
+    if (!line || !line->is_object() || !line->contains("before")) {
+        return std::nullopt;
+    }
+    const std::string stage = Text(*line, "stage");
+    if (!stage.empty() && stage != "writing" && stage != "done") {
+        return std::nullopt;
+    }
+    ReceiptRecord record;
+    record.port = Text(*line, "port");
+    record.serial = Text(*line, "serial");
+    record.writing = stage == "writing";
+    record.wrote = record.writing || NonEmptyArray(*line, "written") || !Text(*line, "unanswered").empty();
+    if (const json& before = line->at("before"); before.is_object()) {
+        record.before = before.dump();
+    }
+    return record;
+}
+
 } // namespace
 
-std::string ReceiptLine(const PortResult& result, std::chrono::system_clock::time_point time) {
-    const json line = {{"time", UtcTime(time)},
-                       {"port", result.port},
-                       {"serial", result.names.serialNumber},
-                       {"link", result.names.lastingPort},
-                       {"firmware", DeviceText(result.probe.firmware)},
-                       {"before", StateJson(result.before)},
-                       {"after", StateJson(result.after)},
-                       {"written", result.written},
-                       {"verified", result.verified},
-                       {"status", static_cast<int>(result.status)},
-                       {"message", result.message}};
+std::string WritingLine(const PortResult& result, const std::vector<std::string>& commands,
+                        std::chrono::system_clock::time_point time) {
+    json line = Head(result, "writing", time);
+    line["writing"] = commands;
+    return line.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string DoneLine(const PortResult& result, std::chrono::system_clock::time_point time) {
+    json line = Head(result, "done", time);
+    line["after"] = StateJson(result.after);
+    line["written"] = result.written;
+    line["unanswered"] = result.unanswered.empty() ? json(nullptr) : json(result.unanswered);
+    line["verified"] = result.verified;
+    line["status"] = static_cast<int>(result.status);
+    line["message"] = result.message;
     return line.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::unique_ptr<Receipt> Receipt::Open(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) {
-        error = "cannot be written";
+    std::unique_ptr<AppendFile> file = AppendFile::Open(path, error);
+    if (!file) {
+        error = "cannot be written: " + error;
         return nullptr;
     }
-    return std::unique_ptr<Receipt>(new Receipt(file, path));
+    return std::unique_ptr<Receipt>(new Receipt(std::move(file), path));
 }
 
-Receipt::~Receipt() {
-    std::fclose(m_file);
+bool Receipt::AppendWriting(const PortResult& result, const std::vector<std::string>& commands) {
+    return Append(WritingLine(result, commands, std::chrono::system_clock::now()));
 }
 
-bool Receipt::Append(const PortResult& result) {
-    const std::string line = ReceiptLine(result, std::chrono::system_clock::now()) + "\n";
+bool Receipt::AppendDone(const PortResult& result) {
+    return Append(DoneLine(result, std::chrono::system_clock::now()));
+}
+
+bool Receipt::Append(const std::string& line) {
     const std::lock_guard lock(m_mutex);
-    return std::fwrite(line.data(), 1, line.size(), m_file) == line.size() && std::fflush(m_file) == 0;
+    if (!m_failure.empty()) {
+        return false;
+    }
+    if (const std::string reason = m_file->Append(line + "\n"); !reason.empty()) {
+        m_failure = m_path + ": cannot be written: " + reason;
+        return false;
+    }
+    return true;
 }
 
-std::optional<std::vector<Setting>> UndoSettings(std::string_view receipt, const std::string& serial,
-                                                 const std::string& port, std::string& error) {
-    std::optional<json> before;
-    std::size_t number = 0;
-    while (!receipt.empty()) {
-        ++number;
-        const std::size_t end = std::min(receipt.find('\n'), receipt.size());
-        const std::string_view text = receipt.substr(0, end);
-        receipt.remove_prefix(std::min(end + 1, receipt.size()));
-        if (text.find_first_not_of(" \t\r") == std::string_view::npos) {
+std::string Receipt::Failure() const {
+    const std::lock_guard lock(m_mutex);
+    return m_failure;
+}
+
+std::vector<ReceiptRecord> ReadReceipt(std::string_view text, std::vector<std::string>& skipped) {
+    std::vector<ReceiptRecord> records;
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
             continue;
         }
-        const json line = json::parse(text, nullptr, false);
-        if (!line.is_object() || !line.contains("before")) {
-            error = "line " + std::to_string(number) + " is no receipt line";
-            return std::nullopt;
+        std::optional<ReceiptRecord> record = RecordOf(line);
+        // A line torn by a write cut short, with a whole line appended to it: the whole line is its last record.
+        if (const std::size_t last = line.rfind("{\"time\":"); !record && last != 0 && last != std::string::npos) {
+            record = RecordOf(line.substr(last));
+            skipped.push_back("line " + std::to_string(number) + " begins with a torn line, which is skipped");
+        } else if (!record) {
+            skipped.push_back("line " + std::to_string(number) + " is no receipt line, and is skipped");
         }
-        // A line with a serial number is another device's, whatever port it was on.
-        const bool same = Text(line, "serial") == serial && (!serial.empty() || Text(line, "port") == port);
-        if (same && line["before"].is_object()) {
-            before = line["before"];
+        if (record) {
+            record->number = number;
+            records.push_back(std::move(*record));
         }
     }
+    return records;
+}
+
+std::optional<std::vector<Setting>> UndoSettings(const std::vector<ReceiptRecord>& records, const std::string& serial,
+                                                 const std::string& port, std::string& error) {
+    const ReceiptRecord* latest = nullptr;
+    const ReceiptRecord* pending = nullptr;
+    for (const ReceiptRecord& record : records) {
+        // A line with a serial number is another device's, whatever port it was on.
+        if (record.serial != serial || (serial.empty() && record.port != port) || record.before.empty()) {
+            continue;
+        }
+        if (record.writing) {
+            pending = &record;
+        } else {
+            pending = nullptr;
+            latest = record.wrote ? &record : latest;
+        }
+    }
+    latest = pending != nullptr ? pending : latest;
     const std::string device =
         serial.empty() ? "the device on " + port : "the device with serial number " + serial + " (" + port + ")";
-    if (!before) {
-        error = "has no line for " + device;
+    if (latest == nullptr) {
+        error = "has no line for " + device + " that wrote to it";
         return std::nullopt;
     }
-    std::optional<std::vector<Setting>> settings = ParseConfiguration(before->dump(), error);
+    std::optional<std::vector<Setting>> settings = ParseConfiguration(latest->before, error);
     if (!settings) {
-        error = "the line for " + device + ": " + error;
+        error = "line " + std::to_string(latest->number) + ", for " + device + ": " + error;
     }
     return settings;
 }

@@ -2,6 +2,7 @@
 
 #include "cli/output.h"
 #include "cli/port_events.h"
+#include "cli/receipt.h"
 #include "cli/stop_signals.h"
 #include "cli/worker_pool.h"
 #include "ports/device_names.h"
@@ -44,14 +45,17 @@ public:
     }
 
     // Tells of every device done since the last call, waiting up to `wait` for one. False once --count devices
-    // are done.
+    // are done, or once the receipt has been given up.
     bool Tell(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
         for (const std::size_t number : m_pool.TakeEnded(wait)) {
             const std::shared_ptr<Task> task = std::move(m_tasks.at(number));
             m_tasks.erase(number);
-            if (!task->dropped) {
+            if (!task->dropped && task->result.outcome != Outcome::NotStarted) {
                 Say(*task);
             }
+        }
+        if (m_job.receipt != nullptr && !m_job.receipt->Failure().empty()) {
+            return false;
         }
         return !m_options.count || m_tally.Tq73s() < *m_options.count;
     }
@@ -130,7 +134,7 @@ private:
 ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, Job job) {
     StopGentlyOnStopSignals();
     PortEvents events;
-    Claims claims(options.again);
+    Claims claims(options.again, options.count);
     job.claims = &claims;
     Watching watching(options, job);
     std::map<std::string, PortEntry> present;

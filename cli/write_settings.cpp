@@ -3,12 +3,18 @@
 #include "cli/output.h"
 #include "device/apply_to_device.h"
 #include "device/read_back.h"
+#include "link/comm_timeouts.h"
+#include "link/system_code_page.h"
 #include "protocol/apply_settings.h"
+#include "protocol/fields.h"
+#include "protocol/port_settings.h"
 #include "text/showable_text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -64,15 +70,66 @@ std::vector<std::string> InSendingOrder(const ApplyCommands& commands) {
     return sent;
 }
 
-// "the device accepted SBRTA, SBRTB and no more: ...".
-std::string Accepted(const std::vector<std::string>& accepted) {
-    std::string names;
-    for (std::size_t i = 0; i < accepted.size(); ++i) {
-        names += (i == 0 ? "" : ", ") + accepted[i].substr(0, accepted[i].find(','));
+// "SBRTA" of "SBRTA,9600,8,N,1,N".
+std::string CommandWord(const std::string& command) {
+    return command.substr(0, command.find(','));
+}
+
+// "SBRTA, SBRTB".
+std::string Words(const std::vector<std::string>& commands) {
+    std::string words;
+    for (const std::string& command : commands) {
+        words += (words.empty() ? "" : ", ") + CommandWord(command);
     }
+    return words;
+}
+
+// After the device refused a command: "the device accepted SBRTA, SBRTB and no more: ...".
+std::string Accepted(const std::vector<std::string>& accepted) {
     return accepted.empty()
                ? "the device accepted none of the commands sent"
-               : "the device accepted " + names + " and no more: the rest of its settings are as they were";
+               : "the device accepted " + Words(accepted) + " and no more: the rest of its settings are as they were";
+}
+
+// The device answered with an error number: the command had no effect. Anything else (no answer in time, a
+// reply cut short or too long, the port failing) leaves open whether it was carried out.
+bool RefusedByDevice(const Report& failure) {
+    return failure.kind == Report::Kind::ExchangeFailed && !failure.systemCode && failure.code >= 0 &&
+           failure.code < exchange_code::kCommandTooLong;
+}
+
+// One port's reply to a query, when it names the port asked: a late reply to something else must not pass for
+// it.
+template <typename Settings>
+std::optional<Settings> QueryPort(DeviceLink& link, DevicePort port, const std::string& query,
+                                  std::optional<Settings> (*parse)(std::string_view, CodePage)) {
+    ReplyBuffer reply{};
+    if (Failed(link.SendCommand(reply, query))) {
+        return std::nullopt;
+    }
+    const FieldList fields = SplitFields(Payload(reply), SystemCodePage());
+    if (fields.empty() || fields[0] != std::string(1, Letter(port))) {
+        return std::nullopt;
+    }
+    return parse(Payload(reply), SystemCodePage());
+}
+
+// What the device holds after a command that got no answer, when it still answers: read once a late reply has
+// had a time-out more to come (SendCommand discards what came). None when that cannot be trusted.
+std::optional<DeviceState> ReadAfterDoubt(DeviceLink& link, const DeviceState& before) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(CommTimeouts{}.ReadTotalTimeoutConstant));
+    DeviceState after = before;
+    for (const DevicePort port : kDevicePorts) {
+        std::optional<LineSettings> line = QueryPort(link, port, LineSettingsQuery(port), ParseLineSettings);
+        std::optional<FlowCharacters> characters =
+            line ? QueryPort(link, port, FlowCharactersQuery(port), ParseFlowCharacters) : std::nullopt;
+        if (!characters) {
+            return std::nullopt;
+        }
+        after.lines[Index(port)] = std::move(*line);
+        after.characters[Index(port)] = std::move(*characters);
+    }
+    return after;
 }
 
 // The device after writes that all went through: what it reported back for what was read back, what it was
@@ -142,50 +199,65 @@ nlohmann::ordered_json DifferencesJson(const std::vector<Difference>& difference
     return list;
 }
 
-WriteOutcome WriteSettings(DeviceLink& link, const DeviceState& before, const std::vector<Setting>& settings,
-                           const WriteChoices& choices) {
-    WriteOutcome outcome;
+WritePlan PlanWrite(const DeviceState& before, const std::vector<Setting>& settings, bool force) {
+    WritePlan plan;
     const std::array<PanelInput, 2> loaded = InputFromDevice(before.lines, before.characters);
     if (const std::vector<std::string> unshowable = UnshowableSettings(loaded, settings); !unshowable.empty()) {
-        outcome.status = ExitStatus::ValueRefused;
-        outcome.message = "the device reports " + unshowable.front() +
-                          " with a code that cannot be written back; name it, as in " + unshowable.front() + "=...";
-        return outcome;
+        plan.status = ExitStatus::ValueRefused;
+        plan.refusal = "the device reports " + unshowable.front() +
+                       " with a code that cannot be written back; name it, as in " + unshowable.front() + "=...";
+        return plan;
     }
-    const std::array<PanelInput, 2> wanted = WantedPanels(before, settings);
-    ApplyPlan plan = PlanApply(wanted);
-    if (plan.Refused()) {
-        outcome.status = ExitStatus::ValueRefused;
-        outcome.message = plan.refusal;
-        return outcome;
+    plan.wanted = WantedPanels(before, settings);
+    ApplyPlan apply = PlanApply(plan.wanted);
+    if (apply.Refused()) {
+        plan.status = ExitStatus::ValueRefused;
+        plan.refusal = apply.refusal;
+        return plan;
     }
-    outcome.differences = DifferencesOf(before, wanted);
-    if (!choices.force) {
-        KeepChanged(plan.commands, outcome.differences);
+    plan.differences = DifferencesOf(before, plan.wanted);
+    plan.commands = std::move(apply.commands);
+    if (!force) {
+        KeepChanged(plan.commands, plan.differences);
     }
-    const std::vector<std::string> sent = InSendingOrder(plan.commands);
-    if (sent.empty()) {
-        outcome.verified = true;
-        outcome.after = before;
-        return outcome;
-    }
+    plan.sent = InSendingOrder(plan.commands);
+    return plan;
+}
+
+WriteOutcome SendPlan(DeviceLink& link, const DeviceState& before, const WritePlan& plan, bool verify) {
+    WriteOutcome outcome;
     AppliedSettings applied;
     const Result written = ApplyToDevice(link, plan.commands, applied);
-    outcome.written.assign(sent.begin(), sent.begin() + applied.accepted);
+    const std::size_t accepted = static_cast<std::size_t>(applied.accepted);
+    outcome.written.assign(plan.sent.begin(), plan.sent.begin() + static_cast<std::ptrdiff_t>(accepted));
     if (Failed(written)) {
-        outcome.status = StatusOf(link.LastFailure());
-        outcome.message = Accepted(outcome.written);
+        const Report failure = *link.LastFailure();
+        outcome.failure = failure;
+        outcome.status = StatusOf(failure);
+        if (applied.shortReply) {
+            outcome.message = "every command was accepted, but the reply to " +
+                              CommandWord(plan.commands.line[Index(*applied.shortReply)]) + " lacks its fields";
+        } else if (RefusedByDevice(failure)) {
+            outcome.message = Accepted(outcome.written);
+        } else {
+            outcome.unanswered = plan.sent[accepted];
+            outcome.after = ReadAfterDoubt(link, before);
+            outcome.message = (outcome.written.empty() ? "" : "the device accepted " + Words(outcome.written) + "; ") +
+                              CommandWord(outcome.unanswered) + " got no answer and may have been carried out" +
+                              (outcome.after ? "" : "; what the device holds now is unknown");
+        }
         return outcome;
     }
     ReadBack readBack;
-    if (choices.verify && Failed(ReadBackApplied(link, plan.commands, readBack))) {
+    if (verify && Failed(ReadBackApplied(link, plan.commands, readBack))) {
+        outcome.failure = link.LastFailure();
         outcome.status = StatusOf(link.LastFailure());
         outcome.message = "every command was accepted, but reading the settings back failed";
         return outcome;
     }
     outcome.after = After(before, plan.commands, applied, readBack);
-    if (choices.verify) {
-        const std::vector<std::string> mismatches = Mismatches(*outcome.after, plan.commands, wanted);
+    if (verify) {
+        const std::vector<std::string> mismatches = Mismatches(*outcome.after, plan.commands, plan.wanted);
         outcome.verified = mismatches.empty();
         if (!mismatches.empty()) {
             outcome.status = ExitStatus::ReadBackDiffers;

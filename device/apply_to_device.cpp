@@ -45,6 +45,7 @@ Result ApplyToDevice(DeviceLink& link, const ApplyCommands& commands, AppliedSet
         const std::optional<LineSettings> settings =
             ParseLineSettings(Payload(lineReplies[Index(port)]), SystemCodePage());
         if (!settings) {
+            applied.shortReply = port;
             return link.ReportFailure({Report::Kind::UnsupportedDevice, 0, msg::kUnsupportedDevice});
         }
         rateErrors[Index(port)] = settings->rateError;

@@ -3,8 +3,10 @@
 #include "link/device_link.h"
 #include "link/result.h"
 #include "protocol/apply_settings.h"
+#include "protocol/device_port.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 // What an apply came to.
@@ -14,6 +16,8 @@ struct AppliedSettings {
     // The rate error figures of the device's answers to the line settings, port A and B; filled only when
     // the whole apply succeeded, and only for a port whose line settings were sent.
     std::array<std::string, 2> rateErrors;
+    // The port whose line settings answer lacked its fields, when that is what failed.
+    std::optional<DevicePort> shortReply;
 };
 
 // Sends line A, line B, characters A, characters B, each with its own reply, up to the first failure, which

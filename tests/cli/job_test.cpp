@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -115,6 +119,8 @@ struct PortCase {
     ExitStatus status;
     const char* message; // a part of it
     Strings notes{};
+    // Its commands were sent, after a `writing` line.
+    bool wrote = false;
 
     friend void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -123,7 +129,7 @@ class PortCases : public RunJobTest, public testing::WithParamInterface<PortCase
 
 // A port a search found is a TQ-73 that failed when it says it is one or its USB identity names one, and
 // otherwise passes for no TQ-73; a named port is a TQ-73, and its failures are said as its link said them. Every
-// TQ-73 tried, failed or not, gets a receipt line with its result.
+// TQ-73 tried, failed or not, gets a `done` line with its result, after a `writing` line when it was written to.
 TEST_P(PortCases, ComeToTheirOutcomeAndAreRecorded) {
     const PortCase& c = GetParam();
     device.SetFaults(c.faults);
@@ -136,11 +142,16 @@ TEST_P(PortCases, ComeToTheirOutcomeAndAreRecorded) {
     EXPECT_THAT(result.message, HasSubstr(c.message));
     EXPECT_EQ(result.notes, c.notes);
     const std::vector<nlohmann::json> lines = ReceiptLines();
-    ASSERT_EQ(lines.size(), IsTq73(c.outcome) ? 1U : 0U);
+    ASSERT_EQ(lines.size(), (IsTq73(c.outcome) ? 1U : 0U) + (c.wrote ? 1U : 0U));
+    if (c.wrote) {
+        EXPECT_EQ(lines.front().at("stage"), "writing");
+        EXPECT_THAT(lines.front().at("writing"), ElementsAre("SBRTA,38400,8,N,1,N"));
+    }
     if (!lines.empty()) {
-        EXPECT_EQ(lines[0].at("status"), static_cast<int>(c.status));
-        EXPECT_EQ(lines[0].at("message"), result.message);
-        EXPECT_EQ(lines[0].at("port"), PortName());
+        EXPECT_EQ(lines.back().at("stage"), "done");
+        EXPECT_EQ(lines.back().at("status"), static_cast<int>(c.status));
+        EXPECT_EQ(lines.back().at("message"), result.message);
+        EXPECT_EQ(lines.back().at("port"), PortName());
     }
 }
 
@@ -150,48 +161,50 @@ const tq73sim::Faults kSilent = {.silent = true};
 
 INSTANTIATE_TEST_SUITE_P(
     RunJob, PortCases,
-    testing::Values(PortCase{"ListedTq73", {}, "TQ-73", Found::Listed, kOtherLabel, Outcome::Set, ExitStatus::Ok, ""},
-                    PortCase{"SilentWhereUsbNamesTq73", kSilent, "TQ-73", Found::Listed, kTq73Label, Outcome::Failed,
-                             ExitStatus::ExchangeFailed,
-                             "no answer: 受信できませんでした。; its USB identity names a TQ-73"},
-                    PortCase{"SilentElsewhere", kSilent, "TQ-73", Found::Listed, kOtherLabel, Outcome::NoAnswer,
-                             ExitStatus::Ok, "受信できませんでした。"},
-                    PortCase{"OtherModel",
-                             {},
-                             "TQ-74",
-                             Found::Listed,
-                             kOtherLabel,
-                             Outcome::Skipped,
-                             ExitStatus::Ok,
-                             "not a TQ-73: it answers as \"TQ-74\""},
-                    PortCase{"OtherModelWhereUsbNamesTq73",
-                             {},
-                             "TQ-74",
-                             Found::Listed,
-                             kTq73Label,
-                             Outcome::Failed,
-                             ExitStatus::NotTq73,
-                             "not a TQ-73"},
-                    PortCase{"NamedAndSilent", kSilent, "TQ-73", Found::Named, "", Outcome::Failed,
-                             ExitStatus::ExchangeFailed, "受信できませんでした。"},
-                    PortCase{"WriteRefused",
-                             {.errors = {{"SBRTA", 3}}},
-                             "TQ-73",
-                             Found::Listed,
-                             kTq73Label,
-                             Outcome::Failed,
-                             ExitStatus::ExchangeFailed,
-                             "code: 3; the device accepted none of the commands sent",
-                             {"the device accepted none of the commands sent"}},
-                    PortCase{"ReadsBackOtherwise",
-                             {.ignored = {"SBRTA"}},
-                             "TQ-73",
-                             Found::Named,
-                             "",
-                             Outcome::Failed,
-                             ExitStatus::ReadBackDiffers,
-                             "a.rate: wrote 38400, the device reports 9600",
-                             {"a.rate: wrote 38400, the device reports 9600"}}),
+    testing::Values(
+        PortCase{"ListedTq73", {}, "TQ-73", Found::Listed, kOtherLabel, Outcome::Set, ExitStatus::Ok, "", {}, true},
+        PortCase{"SilentWhereUsbNamesTq73", kSilent, "TQ-73", Found::Listed, kTq73Label, Outcome::Failed,
+                 ExitStatus::ExchangeFailed, "no answer: 受信できませんでした。; its USB identity names a TQ-73"},
+        PortCase{"SilentElsewhere", kSilent, "TQ-73", Found::Listed, kOtherLabel, Outcome::NoAnswer, ExitStatus::Ok,
+                 "受信できませんでした。"},
+        PortCase{"OtherModel",
+                 {},
+                 "TQ-74",
+                 Found::Listed,
+                 kOtherLabel,
+                 Outcome::Skipped,
+                 ExitStatus::Ok,
+                 "not a TQ-73: it answers as \"TQ-74\""},
+        PortCase{"OtherModelWhereUsbNamesTq73",
+                 {},
+                 "TQ-74",
+                 Found::Listed,
+                 kTq73Label,
+                 Outcome::Failed,
+                 ExitStatus::NotTq73,
+                 "not a TQ-73"},
+        PortCase{"NamedAndSilent", kSilent, "TQ-73", Found::Named, "", Outcome::Failed, ExitStatus::ExchangeFailed,
+                 "受信できませんでした。"},
+        PortCase{"WriteRefused",
+                 {.errors = {{"SBRTA", 3}}},
+                 "TQ-73",
+                 Found::Listed,
+                 kTq73Label,
+                 Outcome::Failed,
+                 ExitStatus::ExchangeFailed,
+                 "code: 3; the device accepted none of the commands sent",
+                 {"the device accepted none of the commands sent"},
+                 true},
+        PortCase{"ReadsBackOtherwise",
+                 {.ignored = {"SBRTA"}},
+                 "TQ-73",
+                 Found::Named,
+                 "",
+                 Outcome::Failed,
+                 ExitStatus::ReadBackDiffers,
+                 "a.rate: wrote 38400, the device reports 9600",
+                 {"a.rate: wrote 38400, the device reports 9600"},
+                 true}),
     [](const testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
 
 // A named port's failures are shown as they happen, with the system's words; a port of a search is asked
@@ -206,18 +219,48 @@ TEST_F(RunJobTest, OnlyANamedPortShowsItsFailures) {
     }
 }
 
-// A receipt that takes no line fails the device, and says so beyond what the device did.
-TEST_F(RunJobTest, AReceiptThatTakesNoLineFailsTheDevice) {
-    std::string error;
-    const std::unique_ptr<Receipt> full = Receipt::Open("/dev/full", error);
-    ASSERT_TRUE(full) << error;
+// A receipt that takes no `writing` line (here the file-size limit, with SIGXFSZ ignored, so that the write fails
+// with EFBIG) leaves the device untouched and says why; from then on no port is started.
+TEST_F(RunJobTest, AReceiptThatTakesNoLineLeavesTheDeviceAlone) {
     Job job = Applying();
-    job.receipt = full.get();
+    job.receipt = &OpenReceipt();
+    EXPECT_EQ(RunJob(At(Found::Named), Applying({{DevicePort::B, Rate, "9600"}})).outcome, Outcome::AlreadyMatched);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = limit;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    device.ClearTranscript();
     const PortResult result = RunJob(At(Found::Named), job);
+    const PortResult next = RunJob(At(Found::Listed), job);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, ignored);
+    const std::string failure = m_receiptPath + ": cannot be written: File too large";
     EXPECT_EQ(result.outcome, Outcome::Failed);
     EXPECT_EQ(result.status, ExitStatus::File);
-    EXPECT_EQ(result.message, "/dev/full: cannot be written");
-    EXPECT_THAT(result.notes, ElementsAre("/dev/full: cannot be written"));
+    EXPECT_EQ(result.message, failure + "; the device was left as it was");
+    EXPECT_THAT(result.notes, ElementsAre(result.message));
+    EXPECT_EQ(Received(), kLoad);
+    EXPECT_EQ(device.settings(tq73sim::Port::A).rate, 9600);
+    EXPECT_EQ(next.outcome, Outcome::NotStarted);
+    EXPECT_EQ(next.status, ExitStatus::File);
+    EXPECT_EQ(next.message, "not asked: " + failure);
+}
+
+// Only a regular file can be a receipt; anything else is refused at once, with the system's reason.
+TEST(Receipt, OnlyARegularFileCanBeOne) {
+    const std::string fifo = testing::TempDir() + "job_test_fifo." + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [path, reason] : {std::pair<std::string, std::string>{"/dev/full", "not a regular file"},
+                                       {testing::TempDir(), "Is a directory"},
+                                       {fifo, "not a regular file"},
+                                       {"/nonexistent/receipt", "No such file or directory"}}) {
+        std::string error;
+        EXPECT_FALSE(Receipt::Open(path, error)) << path;
+        EXPECT_EQ(error, "cannot be written: " + reason) << path;
+    }
+    std::filesystem::remove(fifo);
 }
 
 // watch's claims: a device is done once per run; one that failed is let go and done when it comes again; with
@@ -225,7 +268,7 @@ TEST_F(RunJobTest, AReceiptThatTakesNoLineFailsTheDevice) {
 TEST_F(RunJobTest, AClaimedDeviceIsDoneOncePerRun) {
     for (const bool again : {false, true}) {
         SCOPED_TRACE(again ? "again" : "once");
-        Claims claims(again);
+        Claims claims(again, std::nullopt);
         Job job = Applying({{DevicePort::B, Xon, again ? "05" : "01"}});
         job.claims = &claims;
         device.SetFaults({.errors = {{"SXCHB", 3}}});
@@ -247,17 +290,21 @@ TEST_F(RunJobTest, UndoPutsBackWhatTheReceiptFoundOrTouchesNothing) {
     Job job;
     job.action = Job::Action::Undo;
     job.undoPath = "r.jsonl";
-    job.undoText = R"({"port":"ttyS9","serial":"","before":{"format":"tq73ctl","version":1,"a":{"rate":"1200"}}})";
+    std::string receipt =
+        R"({"port":"ttyS9","serial":"","before":{"format":"tq73ctl","version":1,"a":{"rate":"1200"}},"written":["SBRTA"]})";
+    std::vector<std::string> skipped;
+    job.undoRecords = ReadReceipt(receipt, skipped);
     for (const Found found : {Found::Named, Found::Listed}) {
         device.ClearTranscript();
         const PortResult refused = RunJob(At(found), job);
         EXPECT_EQ(refused.outcome, Outcome::Failed);
         EXPECT_EQ(refused.status, ExitStatus::File);
-        EXPECT_EQ(refused.message, "r.jsonl: has no line for the device on " + PortName());
+        EXPECT_EQ(refused.message, "r.jsonl: has no line for the device on " + PortName() + " that wrote to it");
         EXPECT_THAT(refused.notes, ElementsAre(refused.message));
         EXPECT_EQ(Received(), found == Found::Named ? Strings{} : Strings{"GINF"});
     }
-    job.undoText += "\n" + ReceiptLine(RunJob(At(Found::Named), Applying()), std::chrono::system_clock::now());
+    receipt += "\n" + DoneLine(RunJob(At(Found::Named), Applying()), std::chrono::system_clock::now());
+    job.undoRecords = ReadReceipt(receipt, skipped);
     device.ClearTranscript();
     const PortResult undone = RunJob(At(Found::Named), job);
     EXPECT_EQ(undone.outcome, Outcome::Set);
@@ -270,3 +317,59 @@ TEST_F(RunJobTest, UndoPutsBackWhatTheReceiptFoundOrTouchesNothing) {
 void PrintTo(ExitStatus status, std::ostream* os) {
     *os << StatusWord(status) << " (" << static_cast<int>(status) << ")";
 }
+
+namespace {
+
+struct WriteFaultCase {
+    const char* name;
+    tq73sim::Faults faults;
+    ExitStatus status;
+    std::string message;
+    std::string unanswered;
+    // Port A's XON as `after` has it; empty: unknown.
+    std::string xonAfter;
+
+    friend void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WriteFaults : public RunJobTest, public testing::WithParamInterface<WriteFaultCase> {};
+
+// A command whose reply comes after its time-out may have been carried out, and is said so; the device is read
+// again once a late reply has had time to come, and `after` says what it holds, or that it is unknown. A reply
+// that lacks its fields is named.
+TEST_P(WriteFaults, AreSaidAsTheyAre) {
+    const WriteFaultCase& c = GetParam();
+    device.SetFaults(c.faults);
+    const PortResult result =
+        RunJob(At(Found::Listed), Applying({{DevicePort::A, Rate, "19200"}, {DevicePort::A, Xon, "01"}}));
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.message.substr(result.message.find("; ") + 2), c.message);
+    EXPECT_EQ(result.unanswered, c.unanswered);
+    EXPECT_EQ(result.after ? result.after->characters[0].xon : "", c.xonAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunJob, WriteFaults,
+    testing::Values(WriteFaultCase{"LateReply",
+                                   {.late = {{"SXCHA", std::chrono::milliseconds(700)}}},
+                                   ExitStatus::ExchangeFailed,
+                                   "the device accepted SBRTA; SXCHA got no answer and may have been carried out",
+                                   "SXCHA,01,13",
+                                   "01"},
+                    WriteFaultCase{
+                        "MuchLaterReply",
+                        {.late = {{"SXCHA", std::chrono::milliseconds(2500)}}},
+                        ExitStatus::ExchangeFailed,
+                        "the device accepted SBRTA; SXCHA got no answer and may have been carried out; what the "
+                        "device holds now is unknown",
+                        "SXCHA,01,13",
+                        ""},
+                    WriteFaultCase{"ShortReply",
+                                   {.shortReplies = {"SBRTA"}},
+                                   ExitStatus::NotTq73,
+                                   "every command was accepted, but the reply to SBRTA lacks its fields",
+                                   "",
+                                   ""}),
+    [](const testing::TestParamInfo<WriteFaultCase>& info) { return std::string(info.param.name); });
+
+} // namespace

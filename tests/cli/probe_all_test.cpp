@@ -342,8 +342,19 @@ TEST_F(ManyDevices, AReceiptKeepsEveryDeviceWhenOneIsUnpluggedMidBatchAndUndoesT
         UnplugOnceWriting(1);
         EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 6) << program.ErrorOutput();
     }
-    // Devices done at once are recorded as each is done.
-    const std::vector<nlohmann::json> lines = ReceiptLines(receipt);
+    // Devices done at once are recorded as each is done: a `writing` line before the first command, a `done`
+    // line after.
+    std::vector<nlohmann::json> lines;
+    for (const nlohmann::json& line : ReceiptLines(receipt)) {
+        if (line.at("stage") == "writing") {
+            EXPECT_EQ(
+                std::ranges::count_if(lines, [&](const nlohmann::json& l) { return l.at("port") == line.at("port"); }),
+                0)
+                << "the writing line comes first: " << line;
+        } else {
+            lines.push_back(line);
+        }
+    }
     ASSERT_EQ(lines.size(), kTq73s);
     const std::array<int, kTq73s> statuses = {0, 6, 0};
     for (std::size_t i = 0; i < kTq73s; ++i) {
@@ -364,7 +375,7 @@ TEST_F(ManyDevices, AReceiptKeepsEveryDeviceWhenOneIsUnpluggedMidBatchAndUndoesT
         }
         if (i == 1) {
             EXPECT_THAT(line->at("message").get<std::string>(),
-                        HasSubstr("the device accepted none of the commands sent"));
+                        HasSubstr("SBRTA got no answer and may have been carried out"));
         }
     }
 
@@ -387,8 +398,9 @@ TEST_F(ManyDevices, UndoRefusesADeviceTheReceiptDoesNotKnow) {
     std::remove(receipt.c_str());
     EXPECT_EQ(undone.status, 3) << undone.out;
     EXPECT_THAT(undone.out, HasSubstr("ttyACM1  TQ73A0001  set, verified\n    a.rate  19200 -> 9600\n"));
-    EXPECT_THAT(undone.out, HasSubstr("ttyACM2  TQ73A0002  failed (3): " + receipt +
-                                      ": has no line for the device with serial number TQ73A0002 (ttyACM2)\n"));
+    EXPECT_THAT(undone.out,
+                HasSubstr("ttyACM2  TQ73A0002  failed (3): " + receipt +
+                          ": has no line for the device with serial number TQ73A0002 (ttyACM2) that wrote to it\n"));
     EXPECT_EQ(devices[0].settings(tq73sim::Port::A).rate, 9600);
 }
 

@@ -75,10 +75,12 @@ TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
     entry.verified = true;
     const auto time = std::chrono::sys_days{std::chrono::year{2026} / 12 / 3} + std::chrono::hours{4} +
                       std::chrono::minutes{5} + std::chrono::seconds{6} + std::chrono::milliseconds{700};
-    const std::string text = ReceiptLine(entry, time);
+    const std::string text = DoneLine(entry, time);
     EXPECT_EQ(text.find('\n'), std::string::npos) << "one line";
     const nlohmann::json line = nlohmann::json::parse(text);
     EXPECT_EQ(line.at("time"), "2026-12-03T04:05:06Z");
+    EXPECT_EQ(line.at("stage"), "done");
+    EXPECT_TRUE(line.at("unanswered").is_null());
     EXPECT_EQ(line.at("serial"), "TQ73A0001");
     EXPECT_EQ(line.at("link"), "/dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0001-if00");
     EXPECT_EQ(line.at("before").at("a").at("parity"), "N");
@@ -90,22 +92,49 @@ TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
     PortResult failed = {"ttyACM1", {}};
     failed.status = Status::ExchangeFailed;
     failed.message = "受信できませんでした。";
-    const nlohmann::json unknown = nlohmann::json::parse(ReceiptLine(failed, time));
+    const nlohmann::json unknown = nlohmann::json::parse(DoneLine(failed, time));
     EXPECT_TRUE(unknown.at("before").is_null());
     EXPECT_TRUE(unknown.at("after").is_null());
     EXPECT_EQ(unknown.at("status"), 6);
+
+    // Before the first command: what the device holds and what is about to go, and no outcome yet.
+    const nlohmann::json writing = nlohmann::json::parse(WritingLine(entry, {"SBRTA,9600,8,E,1,N"}, time));
+    EXPECT_EQ(writing.at("stage"), "writing");
+    EXPECT_EQ(writing.at("before").at("a").at("parity"), "N");
+    EXPECT_EQ(writing.at("writing"), nlohmann::json::parse(R"(["SBRTA,9600,8,E,1,N"])"));
+    EXPECT_FALSE(writing.contains("status"));
 }
 
-// The latest line with a `before` for the device: by serial number, by port for a device without one.
+// A line as a receipt has it: done, with `before` at `rate` for port A and what it wrote.
+std::string Line(const char* port, const char* serial, const char* rate, std::vector<std::string> written = {"SBRTA"},
+                 const char* stage = "done") {
+    PortResult entry = {port, {serial, ""}};
+    if (rate != nullptr) {
+        entry.before = Loaded();
+        entry.before->lines[0].rate = rate;
+    }
+    entry.written = std::move(written);
+    const auto now = std::chrono::system_clock::now();
+    return (std::string(stage) == "done" ? DoneLine(entry, now) : WritingLine(entry, entry.written, now)) + "\n";
+}
+
+// What undo puts back on the device, from a receipt's text: the rate of port A, or none.
+std::optional<std::string> UndoneRate(const std::string& receipt, const char* serial, const char* port,
+                                      std::string& error, std::vector<std::string>* skipped = nullptr) {
+    std::vector<std::string> said;
+    const std::optional<std::vector<Setting>> settings =
+        UndoSettings(ReadReceipt(receipt, skipped != nullptr ? *skipped : said), serial, port, error);
+    if (!settings) {
+        return std::nullopt;
+    }
+    const auto rate =
+        std::ranges::find_if(*settings, [](const Setting& s) { return s.port == DevicePort::A && s.field == Rate; });
+    return rate == settings->end() ? std::nullopt : std::optional<std::string>(rate->value);
+}
+
+// The latest line with a `before` for the device that wrote to it: by serial number, by port for a device
+// without one.
 TEST(Receipts, UndoTakesTheLatestBeforeOfTheDevice) {
-    const auto Line = [](const char* port, const char* serial, const char* rate) {
-        PortResult entry = {port, {serial, ""}};
-        if (rate != nullptr) {
-            entry.before = Loaded();
-            entry.before->lines[0].rate = rate;
-        }
-        return ReceiptLine(entry, std::chrono::system_clock::now()) + "\n";
-    };
     const std::string receipt = Line("ttyACM0", "SN1", "1200") + Line("ttyACM1", "SN2", "2400") + "\n" +
                                 Line("ttyACM5", "SN1", "4800") + Line("ttyACM0", "", "300") +
                                 Line("ttyACM5", "SN1", nullptr);
@@ -119,27 +148,89 @@ TEST(Receipts, UndoTakesTheLatestBeforeOfTheDevice) {
           UndoCase{"SN3", "ttyACM0", nullptr}, UndoCase{"", "ttyACM5", nullptr}}) {
         SCOPED_TRACE(std::string(c.serial) + " on " + c.port);
         std::string error;
-        const std::optional<std::vector<Setting>> settings = UndoSettings(receipt, c.serial, c.port, error);
+        const std::optional<std::string> rate = UndoneRate(receipt, c.serial, c.port, error);
         if (c.rate == nullptr) {
-            EXPECT_FALSE(settings);
+            EXPECT_FALSE(rate);
             EXPECT_NE(error.find("has no line for the device"), std::string::npos) << error;
             EXPECT_NE(error.find(c.port), std::string::npos) << error;
             continue;
         }
-        ASSERT_TRUE(settings) << error;
-        EXPECT_NE(std::ranges::find(*settings, Setting{DevicePort::A, Rate, c.rate}), settings->end());
+        EXPECT_EQ(rate, c.rate) << error;
     }
 }
 
-TEST(Receipts, ALineThatIsNoReceiptLineIsRefusedWithItsNumber) {
-    for (const char* receipt : {"{}\n", "\nnot json\n", "[1]\n", R"({"before": {"format": "other"}, "serial": "S"})"}) {
+// Lines whose commands were not written are passed over: a second run that found nothing to change, a run whose
+// first command the device refused. A `writing` line without its `done` line (the program was killed mid-write)
+// may have written, and is taken.
+TEST(Receipts, UndoPassesOverLinesThatWroteNothing) {
+    struct StageCase {
+        const char* name;
+        std::string receipt;
+        const char* rate;
+    };
+    const std::string first = Line("ttyACM0", "SN1", "1200");
+    for (const StageCase& c : {
+             StageCase{"SecondRunChangedNothing", first + Line("ttyACM0", "SN1", "38400", {}), "1200"},
+             StageCase{"RefusedFirstCommand",
+                       first + Line("ttyACM0", "SN1", "38400", {"SBRTA"}, "writing") +
+                           Line("ttyACM0", "SN1", "38400", {}),
+                       "1200"},
+             StageCase{"KilledMidWrite", first + Line("ttyACM0", "SN1", "38400", {"SBRTA"}, "writing"), "38400"},
+             StageCase{"KilledThenFailedBeforeWriting",
+                       first + Line("ttyACM0", "SN1", "38400", {"SBRTA"}, "writing") + Line("ttyACM0", "SN1", nullptr),
+                       "38400"},
+         }) {
+        SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_FALSE(UndoSettings(receipt, "S", "ttyACM0", error)) << receipt;
-        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(UndoneRate(c.receipt, "SN1", "ttyACM0", error), c.rate) << error;
     }
+}
+
+// A line that is no receipt line is skipped, named by its number, and the other lines still serve; of a torn
+// line with a whole one appended to it, the whole one is read.
+TEST(Receipts, LinesThatAreNoReceiptLinesAreSkipped) {
+    const std::string good = Line("ttyACM0", "S", "1200");
+    const std::string torn = Line("ttyACM0", "S", "4800").substr(0, 60);
+    const std::string hostile = R"({"before":)" + std::string(50000, '[') + "\n";
+    struct SkipCase {
+        const char* name;
+        std::string receipt;
+        const char* rate;
+        std::vector<std::string> skipped;
+    };
+    for (const SkipCase& c : {
+             SkipCase{"TornLastLine", good + torn, "1200", {"line 2 is no receipt line, and is skipped"}},
+             SkipCase{"TornLineAppendedTo",
+                      torn + Line("ttyACM0", "S", "2400"),
+                      "2400",
+                      {"line 1 begins with a torn line, which is skipped"}},
+             SkipCase{"NotJson", "\nnot json\n" + good, "1200", {"line 2 is no receipt line, and is skipped"}},
+             SkipCase{"NoBefore",
+                      "{}\n[1]\n" + good,
+                      "1200",
+                      {"line 1 is no receipt line, and is skipped", "line 2 is no receipt line, and is skipped"}},
+             SkipCase{"NestedDeep", good + hostile, "1200", {"line 2 is no receipt line, and is skipped"}},
+             SkipCase{"UnknownStage",
+                      good + R"({"stage":"later","before":{}})",
+                      "1200",
+                      {"line 2 is no receipt line, and is skipped"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::vector<std::string> skipped;
+        EXPECT_EQ(UndoneRate(c.receipt, "S", "ttyACM0", error, &skipped), c.rate) << error;
+        EXPECT_EQ(skipped, c.skipped);
+    }
+}
+
+// A receipt written before lines had stages still serves: each of its lines is a done line.
+TEST(Receipts, LinesWithoutAStageAreDoneLines) {
+    const std::string old =
+        R"({"time":"2026-12-01T00:00:00Z","port":"ttyACM0","serial":"S","link":"","firmware":"","before":)"
+        R"({"format":"tq73ctl","version":1,"a":{"rate":"1200"}},"after":null,"written":["SBRTA"],)"
+        R"("verified":true,"status":0,"message":""})";
     std::string error;
-    UndoSettings("\n\nnot json", "S", "ttyACM0", error);
-    EXPECT_EQ(error, "line 3 is no receipt line");
+    EXPECT_EQ(UndoneRate(old + "\n", "S", "ttyACM0", error), "1200") << error;
 }
 
 } // namespace
