@@ -208,8 +208,9 @@ Commands:
                  device's value. With --all, to every TQ-73 found, up to 16 at once: GINF goes to each
                  port with USB in its label, the settings only to the TQ-73s; one line per port, then
                  one that counts them: set, already matched, failed, no answer, skipped. With --undo, each
-                 device gets the settings the latest line of RECEIPT found it with (by its serial number,
-                 else by its port); a device the receipt has no line for is refused
+                 device gets the settings that the latest line of RECEIPT that wrote (or may have written)
+                 to it found it with (by its serial number, else by its port); a device the receipt has no
+                 such line for is refused, and a line that is no receipt line is skipped with a warning
   watch          a production line: applies FILE to every TQ-73 present and to each plugged in afterwards, as
                  apply --all does, several at once, one line per device as it is done and a running count. A
                  device is known by its USB serial number (else its hardware id, else its port) and done once
@@ -229,9 +230,14 @@ Options:
   --again            watch: do a device again each time it is plugged in
   --force            set, apply and watch: write all four settings commands, whatever changes
   --no-verify        set, apply and watch: do not read back what was written; the device's OK is taken as done
-  --receipt RECEIPT  set, apply and watch: append one JSON line per device to RECEIPT: time, port, serial number,
-                     firmware, the settings before and after (each a configuration file: jq .before gives the
-                     file that undoes it), the commands written, whether they read back, status and message
+  --receipt RECEIPT  set, apply and watch: a journal, a JSON line at a time, each made durable before going on.
+                     A device about to be written gets a "writing" line (time, port, serial number, firmware,
+                     the settings before, the commands about to go) before the first command; every device
+                     tried gets a "done" line (the same, with the settings after, the commands written, one
+                     that got no answer, whether they read back, status and message). before and after are
+                     configuration files: jq .before gives the file that undoes a line. RECEIPT must be a
+                     regular file; when a line cannot be written, the device is left alone and no other is
+                     started (status 3)
   --undo RECEIPT     apply: put back what RECEIPT recorded as before, instead of a FILE
   --json             list, get, diff and apply --all write JSON; watch a JSON line per device
   --trace            every line sent and received, on standard error

@@ -451,6 +451,24 @@ std::size_t Writes(const Strings& received) {
     }));
 }
 
+// A receipt that reaches the file-size limit (SIGXFSZ ignored, so that the write fails with EFBIG) after the first
+// device's writing line: that device is written, its done line fails it, and no other device is written.
+TEST_F(ManyDevices, AReceiptThatFillsUpStopsTheBatchBeforeTheNextDevice) {
+    const TempFile file(kConfiguration);
+    const TempFile receipt("");
+    // bash counts the limit in blocks of 1024 bytes: room for one writing line and not for two.
+    ChildProgram program("/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 1 && exec \"$0\" \"$@\"", TQ73CTL_PATH, "apply",
+                                       "--all", "--receipt", receipt.path(), file.path()});
+    EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 3) << program.ErrorOutput();
+    const std::string out = program.Output();
+    EXPECT_THAT(out, HasSubstr(": cannot be written: File too large"));
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        written += Writes(CommandsReceived(devices[i].transcript())) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(written, 1u) << out;
+}
+
 // The three TQ-73s present at the start, then three plugged in one after another: each set once and read
 // back, a line as each is done, and the end after the sixth.
 TEST_F(Watch, SetsEachTq73OnceAsItArrivesAndEndsAfterTheCount) {
@@ -475,6 +493,20 @@ TEST_F(Watch, SetsEachTq73OnceAsItArrivesAndEndsAfterTheCount) {
     for (std::size_t i = 0; i < plugged.size(); ++i) {
         EXPECT_EQ(Writes(PluggedReceived(i)), 2u) << "plugged " << i;
     }
+}
+
+// With more TQ-73s present than it counts, watch writes no more than it counts, though it works on several at
+// once.
+TEST_F(Watch, WritesNoMoreDevicesThanItCounts) {
+    const TempFile file(kConfiguration);
+    ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "2", file.path()});
+    EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 0) << program.ErrorOutput();
+    EXPECT_THAT(program.Output(), HasSubstr("watch ended: 2 set, 0 already matched, 0 failed\n"));
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        written += Writes(Received(i)) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(written, 2u);
 }
 
 // A device done in this run is known again by its serial number wherever it is plugged back in, and left

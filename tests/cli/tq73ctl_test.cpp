@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -190,6 +192,75 @@ TEST_F(Tq73ctl, AnUnreadableFileIsRefused) {
     EXPECT_EQ(run.status, 3);
     EXPECT_THAT(run.err, HasSubstr("cannot be read"));
     EXPECT_TRUE(device.transcript().empty());
+}
+
+// Only a regular file can be a receipt: anything else is refused with the system's reason before the device
+// hears a thing.
+TEST_F(Tq73ctl, AReceiptThatIsNoFileIsRefusedBeforeTheDeviceIsAsked) {
+    for (const auto& [receipt, reason] :
+         {std::pair<std::string, std::string>{"/dev/full", "not a regular file"}, {"/tmp", "Is a directory"}}) {
+        const Outcome run = RunTq73ctl({"set", "--receipt", receipt, "a.rate=38400"});
+        EXPECT_EQ(run.status, 3) << receipt;
+        EXPECT_EQ(run.err, "tq73ctl: " + receipt + ": cannot be written: " + reason + "\n");
+        EXPECT_TRUE(device.transcript().empty()) << receipt;
+    }
+}
+
+// The receipt's lines, each parsed; a line that does not parse is null.
+std::vector<nlohmann::json> Lines(const std::string& path) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    }
+    return lines;
+}
+
+// Killed while a slow device is being written, the program leaves the writing line, durable before the first
+// command went out, and undo puts the device back from it.
+TEST_F(Tq73ctl, AKillMidWriteLeavesALineThatUndoes) {
+    const TempFile receipt("");
+    device.SetFaults({.byteDelay = std::chrono::milliseconds(20)});
+    {
+        ChildProgram program(TQ73CTL_PATH, {"set", "--receipt", receipt.path(), "a.rate=38400", "b.parity=O"});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (CommandsReceived(device.transcript()).size() < 6 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        program.Signal(SIGKILL);
+        EXPECT_EQ(program.Wait(), 128 + SIGKILL);
+    }
+    EXPECT_EQ(device.settings(tq73sim::Port::A).rate, 38400) << "the first command was carried out";
+    const std::vector<nlohmann::json> lines = Lines(receipt.path());
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0].at("stage"), "writing");
+    EXPECT_EQ(lines[0].at("writing"), nlohmann::json::parse(R"(["SBRTA,38400,8,N,1,N","SBRTB,38400,7,O,2,H"])"));
+
+    // The reply the killed program was waiting for is still on its way, a byte at a time.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    device.SetFaults({});
+    const Outcome undone = RunTq73ctl({"apply", "--undo", receipt.path()});
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(device.settings(tq73sim::Port::A).rate, 9600);
+    EXPECT_EQ(device.settings(tq73sim::Port::B).parity, 'E');
+}
+
+// A torn line (a write cut short) neither blocks the next run, whose lines start on a line of their own, nor
+// the undo after it; two runs of the same settings undo to what was there before the first.
+TEST_F(Tq73ctl, UndoGoesPastATornLineAndARunThatChangedNothing) {
+    const TempFile receipt(R"({"time":"2026-12-01T00:00:00Z","stage":"writing","port":"ttyACM0","ser)");
+    for (int run = 0; run < 2; ++run) {
+        const Outcome set = RunTq73ctl({"set", "--receipt", receipt.path(), "a.rate=38400"});
+        ASSERT_EQ(set.status, 0) << set.err;
+    }
+    const std::vector<nlohmann::json> lines = Lines(receipt.path());
+    ASSERT_EQ(lines.size(), 4U) << "the torn line, the first run's two lines and the second's one";
+    EXPECT_TRUE(lines[0].is_discarded());
+    const Outcome undone = RunTq73ctl({"apply", "--undo", receipt.path()});
+    EXPECT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(undone.err, "tq73ctl: " + receipt.path() + ": line 1 is no receipt line, and is skipped\n");
+    EXPECT_THAT(undone.out, HasSubstr("a.rate  38400 -> 9600\n"));
+    EXPECT_EQ(device.settings(tq73sim::Port::A).rate, 9600);
 }
 
 // get --json from one device, apply onto another whose settings differ: the second then has the first's.
