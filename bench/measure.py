@@ -317,10 +317,11 @@ def measure_get(build, runs):
     return contenders, times
 
 
-def batch_contenders(build, sequential, file):
+def batch_contenders(build, sequential, file, receipt):
     """Each contender: key, label (the table's heading), command."""
     return [
         ("ours", "ours: tq73ctl apply --all", [f"{build}/tq73ctl", "apply", "--all", file]),
+        ("receipt", "ours with --receipt", [f"{build}/tq73ctl", "apply", "--all", "--receipt", receipt, file]),
         ("before", "tq73ctl before 4f2d92f", [f"{sequential}/tq73ctl", "apply", "--all", file]),
         ("pyserial", "pyserial loop", [PYTHON, f"{ROOT}/bench/apply_all_pyserial.py", file]),
     ]
@@ -341,10 +342,11 @@ def batch_run(devices, argv):
 
 
 def measure_batch(build, sequential, runs):
-    with tempfile.NamedTemporaryFile("w", suffix=".json") as file, contextlib.ExitStack() as stack:
+    with tempfile.NamedTemporaryFile("w", suffix=".json") as file, \
+            tempfile.NamedTemporaryFile("w", suffix=".jsonl") as receipt, contextlib.ExitStack() as stack:
         file.write(BATCH_FILE)
         file.flush()
-        contenders = batch_contenders(build, sequential, file.name)
+        contenders = batch_contenders(build, sequential, file.name, receipt.name)
         testbeds = {size: stack.enter_context(BatchDevices(build, size, BATCH_SILENT)) for size in BATCH_SIZES}
         for _, _, argv in contenders:  # warm-up: the page cache, and a failure shows at once
             batch_run(testbeds[min(BATCH_SIZES)], argv)
@@ -454,11 +456,14 @@ def batch_section(contenders, times, runs):
                      " | ".join(f"{median_ratio(times[key, size], times['ours', size]):.2f}" for key, _ in peers) +
                      " |")
     growth = {key: median_ratio(times[key, large], times[key, small]) for key, _, _ in contenders}
+    durable = median_ratio(times["receipt", large], times["ours", large])
     lines += ["",
               f"- ours at {large} TQ-73s against {small}, the {BATCH_SILENT} silent ports in both: "
               f"{growth['ours']:.2f} x, {verdict(growth['ours'] <= 2)} (at most 2 x)",
               "- the same for the contenders that go one port after another: " +
-              ", ".join(f"{label} {growth[key]:.2f} x" for key, label in peers)]
+              ", ".join(f"{label} {growth[key]:.2f} x" for key, label in peers if key != "receipt"),
+              f"- ours with --receipt (two durable lines a device) at {large} TQ-73s against ours without: "
+              f"{durable:.2f} x, {verdict(durable <= 1.10)} (at most 1.10 x)"]
     return lines
 
 
