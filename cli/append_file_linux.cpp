@@ -27,7 +27,7 @@ std::unique_ptr<AppendFile> AppendFile::Open(const std::string& path, std::strin
     }
     struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? SystemMessage(EISDIR) : "not a regular file";
+        error = "not a regular file";
         close(fd);
         return nullptr;
     }

@@ -19,7 +19,7 @@ void Claims::Release(const std::string& identity) {
 
 bool Claims::Begin() {
     const std::lock_guard lock(m_mutex);
-    if (m_count && m_begun >= *m_count) {
+    if (FullLocked()) {
         return false;
     }
     ++m_begun;
@@ -28,7 +28,7 @@ bool Claims::Begin() {
 
 bool Claims::Full() const {
     const std::lock_guard lock(m_mutex);
-    return m_count && m_begun >= *m_count;
+    return FullLocked();
 }
 
 void Claims::PortGone(const std::string& port) {
@@ -44,18 +44,19 @@ std::string Claims::IdentityOf(const std::string& port, const DeviceNames& names
 
 namespace {
 
-void Fail(PortResult& result, ExitStatus status, std::string message) {
+// Fails the result with `message`; `note` is the part of it that goes beyond what the link has shown.
+void Fail(PortResult& result, ExitStatus status, std::string message, const std::string& note = "") {
     result.outcome = Outcome::Failed;
     result.status = status;
     result.message = std::move(message);
+    if (!note.empty()) {
+        result.notes.push_back(note);
+    }
 }
 
 // Fails the result with the link's last failure and `note`, what there is to say beyond it.
 void FailWith(PortResult& result, const DeviceLink& link, ExitStatus status, const std::string& note) {
-    Fail(result, status, FailureText(link, note));
-    if (!note.empty()) {
-        result.notes.push_back(note);
-    }
+    Fail(result, status, FailureText(link, note), note);
 }
 
 // The settings the job has for this device; none, with the result failed, when it has none for it.
@@ -73,8 +74,8 @@ std::optional<std::vector<Setting>> SettingsFor(const Job& job, PortResult& resu
         }
     }
     if (!settings) {
-        Fail(result, ExitStatus::File, job.undoPath + ": " + error);
-        result.notes.push_back(result.message);
+        const std::string refusal = job.undoPath + ": " + error;
+        Fail(result, ExitStatus::File, refusal, refusal);
     }
     return settings;
 }
@@ -132,8 +133,7 @@ bool Write(PortResult& result, DeviceLink& link, const DeviceState& state, const
     }
     if (job.receipt != nullptr && !job.receipt->AppendWriting(result, plan.sent)) {
         const std::string note = job.receipt->Failure() + "; the device was left as it was";
-        Fail(result, ExitStatus::File, note);
-        result.notes.push_back(note);
+        Fail(result, ExitStatus::File, note, note);
         return false;
     }
     WriteOutcome written = SendPlan(link, state, plan, job.choices.verify);
@@ -142,10 +142,7 @@ bool Write(PortResult& result, DeviceLink& link, const DeviceState& state, const
     result.verified = written.verified;
     result.after = std::move(written.after);
     if (written.status != ExitStatus::Ok) {
-        Fail(result, written.status, FailureText(written.failure, written.message));
-        if (!written.message.empty()) {
-            result.notes.push_back(written.message);
-        }
+        Fail(result, written.status, FailureText(written.failure, written.message), written.message);
     } else {
         result.outcome = result.written.empty() ? Outcome::AlreadyMatched : Outcome::Set;
     }
@@ -190,8 +187,8 @@ void Record(PortResult& result, const Job& job) {
         return;
     }
     const std::string note = job.receipt->Failure();
-    Fail(result, Worse(result.status, ExitStatus::File), result.message + (result.message.empty() ? "" : "; ") + note);
-    result.notes.push_back(note);
+    Fail(result, Worse(result.status, ExitStatus::File), result.message + (result.message.empty() ? "" : "; ") + note,
+         note);
 }
 
 // A port left alone: the receipt has been given up, which fails it, or watch has as many devices as it counts.
@@ -239,9 +236,10 @@ PortResult RunJob(const Target& target, const Job& job) {
         job.claims->Release(identity);
         result.outcome = Outcome::NotStarted;
     } else {
-        const bool recordable =
-            !(settings || (settings = SettingsFor(job, result))) || Work(result, link, job, *settings);
-        if (recordable) {
+        if (!settings) {
+            settings = SettingsFor(job, result);
+        }
+        if (!settings || Work(result, link, job, *settings)) {
             Record(result, job);
         }
         if (job.claims != nullptr && result.outcome == Outcome::Failed) {

@@ -38,6 +38,8 @@ public:
     static std::string IdentityOf(const std::string& port, const DeviceNames& names, const std::string& hardwareId);
 
 private:
+    bool FullLocked() const { return m_count && m_begun >= *m_count; }
+
     const bool m_again;
     const std::optional<int> m_count;
     mutable std::mutex m_mutex;

@@ -137,12 +137,13 @@ std::vector<ReceiptRecord> ReadReceipt(std::string_view text, std::vector<std::s
             continue;
         }
         std::optional<ReceiptRecord> record = RecordOf(line);
-        // A line torn by a write cut short, with a whole line appended to it: the whole line is its last record.
-        if (const std::size_t last = line.rfind("{\"time\":"); !record && last != 0 && last != std::string::npos) {
-            record = RecordOf(line.substr(last));
-            skipped.push_back("line " + std::to_string(number) + " begins with a torn line, which is skipped");
-        } else if (!record) {
-            skipped.push_back("line " + std::to_string(number) + " is no receipt line, and is skipped");
+        if (!record) {
+            // A line torn by a write cut short, with a whole line appended to it: the whole line is its last record.
+            const std::size_t last = line.rfind("{\"time\":");
+            const bool appended = last != 0 && last != std::string::npos && (record = RecordOf(line.substr(last)));
+            skipped.push_back(
+                "line " + std::to_string(number) +
+                (appended ? " begins with a torn line, which is skipped" : " is no receipt line, and is skipped"));
         }
         if (record) {
             record->number = number;

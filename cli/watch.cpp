@@ -28,8 +28,6 @@ struct Task {
     Target target;
     PortResult result{};
     double seconds = 0;
-    // Never begun: the run was ending when a worker came to it.
-    bool dropped = false;
 };
 
 class Watching {
@@ -50,7 +48,7 @@ public:
         for (const std::size_t number : m_pool.TakeEnded(wait)) {
             const std::shared_ptr<Task> task = std::move(m_tasks.at(number));
             m_tasks.erase(number);
-            if (!task->dropped && task->result.outcome != Outcome::NotStarted) {
+            if (task->result.outcome != Outcome::NotStarted) {
                 Say(*task);
             }
         }
@@ -87,7 +85,8 @@ private:
     // On a worker's thread.
     void Work(Task& task) {
         if (m_ending) {
-            task.dropped = true;
+            // The run was ending when a worker came to it.
+            task.result.outcome = Outcome::NotStarted;
             return;
         }
         const Clock::time_point start = Clock::now();
