@@ -1,5 +1,7 @@
 #include "app/panel_values.h"
 
+#include "text/messages.h"
+
 #include <span>
 
 namespace {
@@ -23,6 +25,10 @@ template <std::size_t N> int CheckedIndex(const DialogHost& host, const int (&bu
 }
 
 } // namespace
+
+std::string RateInfoText(std::string_view rateError) {
+    return msg::FormatText(msg::kRateFigure, rateError);
+}
 
 void ShowLineSettings(DialogHost& host, const PanelIds& panel, const LineSettings& settings) {
     host.SetItemText(panel.rate, settings.rate);

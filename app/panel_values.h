@@ -5,6 +5,12 @@
 #include "protocol/apply_settings.h"
 #include "protocol/port_settings.h"
 
+#include <string>
+#include <string_view>
+
+// The text of a rate info label for the device's rate error figure: "bps (0.16 %)".
+std::string RateInfoText(std::string_view rateError);
+
 // Puts a line settings reply onto a panel: the rate text as it came, every button of every group checked only
 // where its code matches the field exactly (a group may end with none), the rate info label with the device's
 // figure.

@@ -1,33 +1,17 @@
 #include "cli/batch.h"
 
+#include "cli/json_documents.h"
 #include "cli/list.h"
 #include "cli/output.h"
 #include "cli/probe.h"
 #include "cli/worker_pool.h"
 #include "ports/device_names.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <span>
 
 namespace {
-
-using json = nlohmann::ordered_json;
-
-json PortJson(const PortEntry& entry, const PortResult& result) {
-    return {{"port", entry.port},
-            {"label", entry.label},
-            {"serialNumber", result.names.serialNumber},
-            {"lastingPort", result.names.lastingPort},
-            {"probe", KindName(result.probe.kind)},
-            {"hardwareId", DeviceText(result.probe.hardwareId)},
-            {"result", JsonWord(result.outcome)},
-            {"status", static_cast<int>(result.status)},
-            {"message", result.message},
-            {"differences", DifferencesJson(result.differences)}};
-}
 
 // The status the batch ends with, with what there is to say about it on standard error.
 ExitStatus Conclusion(const Options& options, const Tally& tally) {
@@ -62,7 +46,6 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
     const std::span<const Outcome> counted = job.action == Job::Action::Diff ? std::span<const Outcome>(kDiffCounted)
                                                                              : std::span<const Outcome>(kApplyCounted);
     Tally tally;
-    json devices = json::array();
     std::vector<PortResult> results(ports.size());
     std::vector<std::size_t> tasks(ports.size());
     WorkerPool pool;
@@ -74,7 +57,6 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
         const PortResult& result = results[index];
         tally.Add(result.outcome, result.status);
         if (options.json) {
-            devices.push_back(PortJson(*ports[index], result));
             continue;
         }
         const std::string serial = result.names.serialNumber.empty() ? "-" : result.names.serialNumber;
@@ -87,7 +69,7 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
     }
     const ExitStatus status = Conclusion(options, tally);
     if (options.json) {
-        PrintJson({{"status", static_cast<int>(status)}, {"counts", tally.CountsJson(counted)}, {"ports", devices}});
+        PrintJson(RunJson(status, tally, counted, results));
     } else {
         Print(stdout, "%s\n", tally.CountsLine(counted).c_str());
     }

@@ -3,6 +3,7 @@
 #include "cli/batch.h"
 #include "cli/configuration.h"
 #include "cli/job.h"
+#include "cli/json_documents.h"
 #include "cli/list.h"
 #include "cli/output.h"
 #include "cli/probe.h"
@@ -12,10 +13,9 @@
 #include "ports/device_names.h"
 #include "text/messages.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -71,18 +71,6 @@ void PrintState(const DeviceState& state) {
     }
 }
 
-void PrintDifferences(const PortResult& result, bool asJson) {
-    if (asJson) {
-        PrintJson({{"port", result.port},
-                   {"serial", result.names.serialNumber},
-                   {"differences", DifferencesJson(result.differences)}});
-        return;
-    }
-    for (const Difference& difference : result.differences) {
-        Print(stdout, "%s\n", DifferenceLine(difference).c_str());
-    }
-}
-
 void PrintWritten(const PortResult& result, bool verify) {
     for (const Difference& difference : result.differences) {
         Print(stdout, "%s\n", DifferenceLine(difference).c_str());
@@ -93,46 +81,62 @@ void PrintWritten(const PortResult& result, bool verify) {
     }
     Print(stdout, "%s\n", msg::kSettingsApplied);
     for (const DevicePort port : kDevicePorts) {
-        Print(stdout, "port %c  %s\n", Letter(port),
-              DeviceText(RateInfoText(result.after->lines[Index(port)].rateError)).c_str());
+        const LineSettings& line = result.after->lines[Index(port)];
+        Print(stdout, "port %c  %s bps (%s %%)\n", Letter(port), DeviceText(line.rate).c_str(),
+              DeviceText(line.rateError).c_str());
     }
     Print(stdout, "%s\n", verify ? "verified: the device reports what was written" : "not read back (--no-verify)");
 }
 
+// The outcomes a run of one counts.
+std::span<const Outcome> Counted(const Job& job) {
+    return job.action == Job::Action::Diff ? std::span<const Outcome>(kDiffCounted)
+                                           : std::span<const Outcome>(kApplyCounted);
+}
+
 // get, diff, set and apply on one port, the one named or chosen: a run of one. The port's failures have been
-// shown as they happened; what there is to say beyond them is said here.
+// shown as they happened; what there is to say beyond them is said here. With --json, diff, set and apply print
+// the run's document whatever became of the port, get the configuration when it was loaded.
 ExitStatus RunOne(const Options& options, const PortEnumeration& enumerate, const Job& job) {
     ExitStatus status = ExitStatus::Ok;
     const std::optional<std::string> port = ChoosePort(options, enumerate, status);
-    if (!port) {
+    Tally tally;
+    std::vector<PortResult> results;
+    if (port) {
+        results.push_back(RunJob({{"", *port}, DeviceNamesOf(*port), Target::Found::Named}, job));
+        for (const std::string& note : results.front().notes) {
+            Say(note);
+        }
+        tally.Add(results.front().outcome, results.front().status);
+        status = tally.Status();
+    }
+    if (options.json && job.action != Job::Action::Get) {
+        PrintJson(RunJson(status, tally, Counted(job), results));
         return status;
     }
-    const PortResult result = RunJob({{"", *port}, DeviceNamesOf(*port), Target::Found::Named}, job);
-    for (const std::string& note : result.notes) {
-        Say(note);
+    if (!port || results.front().status != ExitStatus::Ok) {
+        return status;
     }
-    Tally tally;
-    tally.Add(result.outcome, result.status);
-    if (result.status != ExitStatus::Ok) {
-        return tally.Status();
-    }
+    const PortResult& result = results.front();
     switch (job.action) {
     case Job::Action::Get:
         if (options.json) {
-            PrintJson(ConfigurationJson(*result.before));
+            PrintJson(Configuration{*result.before, result.names});
         } else {
             PrintState(*result.before);
         }
         break;
     case Job::Action::Diff:
-        PrintDifferences(result, options.json);
+        for (const Difference& difference : result.differences) {
+            Print(stdout, "%s\n", DifferenceLine(difference).c_str());
+        }
         break;
     case Job::Action::Apply:
     case Job::Action::Undo:
         PrintWritten(result, options.verify);
         break;
     }
-    return tally.Status();
+    return status;
 }
 
 // The settings of the SETTING words; none, said, when a word is no setting.

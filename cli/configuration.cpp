@@ -1,6 +1,6 @@
 #include "cli/configuration.h"
 
-#include "cli/output.h"
+#include "cli/json_documents.h"
 #include "text/showable_text.h"
 
 #include <nlohmann/json.hpp>
@@ -13,22 +13,15 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr std::string_view kFormat = "tq73ctl";
-constexpr int kVersion = 1;
+constexpr std::string_view kFormat = kConfigurationDocument.format;
+constexpr int kVersion = kConfigurationDocument.version;
 // Read-only: shown by `get`, never written to the device.
 constexpr std::string_view kRateError = "rateError";
 // For the reader only: who the file was saved from.
-constexpr std::string_view kDeviceKeys[] = {"port", "firmware", "hardwareId"};
+constexpr std::string_view kDeviceKeys[] = {"port", "serial", "link", "firmware", "hardwareId"};
 // A configuration is two levels deep, a receipt line three; anything much deeper is neither, and is refused
 // before it costs memory.
 constexpr std::size_t kMaxDepth = 8;
-
-json PortJson(const LineSettings& line, const FlowCharacters& characters) {
-    return {{"rate", DeviceText(line.rate)},       {"data", DeviceText(line.dataBits)},
-            {"parity", DeviceText(line.parity)},   {"stop", DeviceText(line.stopBits)},
-            {"flow", DeviceText(line.flow)},       {"xon", DeviceText(characters.xon)},
-            {"xoff", DeviceText(characters.xoff)}, {kRateError, DeviceText(line.rateError)}};
-}
 
 std::string Quoted(std::string_view key) {
     return "\"" + ShowableText(key) + "\"";
@@ -207,21 +200,6 @@ bool ReadKey(const std::string& key, const json& value, std::vector<Setting>& se
 }
 
 } // namespace
-
-nlohmann::ordered_json ConfigurationJson(const DeviceState& state) {
-    json document = {
-        {"format", kFormat},
-        {"version", kVersion},
-        {"device",
-         {{"port", state.port},
-          {"firmware", DeviceText(state.identity.firmwareText)},
-          {"hardwareId", DeviceText(state.identity.hardwareId)}}},
-    };
-    for (const DevicePort port : kDevicePorts) {
-        document[std::string(Key(port))] = PortJson(state.lines[Index(port)], state.characters[Index(port)]);
-    }
-    return document;
-}
 
 std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t maxSize, std::string& error) {
     namespace fs = std::filesystem;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/setting.h"
-#include "device/device_state.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,10 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The configuration file of `get --json` and `apply` (format "tq73ctl", version 1): the device's identity,
-// for the reader only, and both ports' settings as the device gave them, made safe to show.
-nlohmann::ordered_json ConfigurationJson(const DeviceState& state);
 
 // A configuration is well under a kibibyte; a file larger than this is refused before it is read.
 inline constexpr std::uintmax_t kMaxConfigurationSize = 1024 * 1024;

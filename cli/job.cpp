@@ -95,7 +95,7 @@ Probe Identify(DeviceLink& link, const Target& target) {
 // TQ-73 that failed when it would not open (it may hold one), when it says it is one, or when its USB identity
 // says so: a device that fails to answer must never pass for an absent one.
 void NotFound(PortResult& result, const DeviceLink& link, const Target& target) {
-    const Probe& probe = result.probe;
+    const Probe& probe = *result.probe;
     if (target.found == Target::Found::Named) {
         Fail(result, StatusOf(link.LastFailure()), FailureText(link, ""));
         return;
@@ -154,7 +154,7 @@ bool Write(PortResult& result, DeviceLink& link, const DeviceState& state, const
 bool Work(PortResult& result, DeviceLink& link, const Job& job, const std::vector<Setting>& settings) {
     DeviceState state;
     state.port = result.port;
-    state.identity = {result.probe.firmware, result.probe.hardwareId, result.probe.model};
+    state.identity = {result.probe->firmware, result.probe->hardwareId, result.probe->model};
     if (Failed(LoadSettings(link, KeepIn(state)))) {
         FailWith(result, link, StatusOf(link.LastFailure()), "");
         return true;
@@ -222,14 +222,14 @@ PortResult RunJob(const Target& target, const Job& job) {
     connection.shown.SetPort(target.entry.port);
     DeviceLink& link = connection.link;
     result.probe = Identify(link, target);
-    if (result.probe.kind != Probe::Kind::Tq73) {
+    if (result.probe->kind != Probe::Kind::Tq73) {
         NotFound(result, link, target);
         if (result.outcome == Outcome::Failed) {
             Record(result, job);
         }
         return result;
     }
-    const std::string identity = Claims::IdentityOf(result.port, result.names, result.probe.hardwareId);
+    const std::string identity = Claims::IdentityOf(result.port, result.names, result.probe->hardwareId);
     if (job.claims != nullptr && !job.claims->Claim(identity)) {
         result.outcome = Outcome::DoneBefore;
     } else if (job.claims != nullptr && !job.claims->Begin()) {

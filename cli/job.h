@@ -86,8 +86,8 @@ struct Target {
 struct PortResult {
     std::string port;
     DeviceNames names;
-    // What answered GINF; firmware and hardware id for a TQ-73.
-    Probe probe{};
+    // What answered GINF, with firmware and hardware id for a TQ-73; none when the port was not asked.
+    std::optional<Probe> probe{};
     Outcome outcome = Outcome::Failed;
     ExitStatus status = ExitStatus::Ok;
     // What went wrong, on one line; empty when nothing did.

@@ -1,6 +1,7 @@
 #include "cli/list.h"
 
 #include "cli/connection.h"
+#include "cli/json_documents.h"
 #include "cli/output.h"
 #include "cli/probe.h"
 #include "cli/worker_pool.h"
@@ -15,14 +16,6 @@
 namespace {
 
 using json = nlohmann::ordered_json;
-
-json ProbeJson(const Probe& probe) {
-    return {{"result", KindName(probe.kind)},
-            {"model", DeviceText(probe.model)},
-            {"hardwareId", DeviceText(probe.hardwareId)},
-            {"firmware", DeviceText(probe.firmware)},
-            {"message", probe.message}};
-}
 
 // What --probe adds to a port's lines: what answered there and the names that stay with the device.
 void PrintProbed(const std::string& indent, const std::optional<Probe>& probe, const DeviceNames& names) {
@@ -72,28 +65,26 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     }
     for (std::size_t index = 0; index < all.size(); ++index) {
         pool.Await(tasks[index]);
-        const PortEntry* entry = all[index];
-        json item = {{"label", entry->label}, {"port", entry->port}, {"preferred", entry == first}};
-        if (!options.json) {
-            Print(stdout, "%s %-*s  %s\n", entry == first ? "*" : " ", static_cast<int>(width), entry->port.c_str(),
-                  entry->label.c_str());
-        }
+        ListedPort listed{*all[index], all[index] == first, options.probe};
         if (options.probe) {
-            const DeviceNames names = DeviceNamesOf(entry->port);
-            const std::optional<Probe>& probe = probes[index];
-            if (options.json) {
-                item["serialNumber"] = names.serialNumber;
-                item["lastingPort"] = names.lastingPort;
-                item["probe"] = probe ? ProbeJson(*probe) : json(nullptr);
-            } else {
-                PrintProbed(indent, probe, names);
-            }
+            listed.names = DeviceNamesOf(listed.entry.port);
+            listed.probe = probes[index];
         }
-        ports.push_back(std::move(item));
+        if (options.json) {
+            ports.push_back(listed);
+            continue;
+        }
+        Print(stdout, "%s %-*s  %s\n", listed.preferred ? "*" : " ", static_cast<int>(width), listed.entry.port.c_str(),
+              listed.entry.label.c_str());
+        if (options.probe) {
+            PrintProbed(indent, listed.probe, listed.names);
+        }
         std::fflush(stdout);
     }
     if (options.json) {
-        PrintJson(ports);
+        json document = DocumentHead(kListDocument);
+        document["ports"] = std::move(ports);
+        PrintJson(document);
     }
     return ExitStatus::Ok;
 }

@@ -28,11 +28,6 @@ std::optional<int> DeviceCount(std::string_view text) {
     return count >= 1 ? std::optional<int>(count) : std::nullopt;
 }
 
-bool TakesJson(const Options& options) {
-    return options.command == Options::Command::List || options.command == Options::Command::Get ||
-           options.command == Options::Command::Diff || options.command == Options::Command::Watch || options.all;
-}
-
 bool Writes(const Options& options) {
     return options.command == Options::Command::Set || options.command == Options::Command::Apply ||
            options.command == Options::Command::Watch;
@@ -63,9 +58,6 @@ std::string CheckOptions(const Options& options) {
     }
     if (options.port && options.command == Options::Command::Watch) {
         return "watch takes no PORT: it watches every port";
-    }
-    if (options.json && !TakesJson(options)) {
-        return "--json goes with list, get, diff, apply --all and watch";
     }
     if ((options.force || !options.verify || options.receipt) && !Writes(options)) {
         return "--force, --no-verify and --receipt go with set, apply and watch";
@@ -184,10 +176,10 @@ std::string HelpText() {
        tq73ctl get [-p PORT] [--json]
        tq73ctl diff [-p PORT] [--json] FILE
        tq73ctl diff --all [--all-ports] [--json] FILE
-       tq73ctl set [-p PORT] [--force] [--no-verify] [--receipt RECEIPT] SETTING...
-       tq73ctl apply [-p PORT] [--force] [--no-verify] [--receipt RECEIPT] FILE
+       tq73ctl set [-p PORT] [--json] [--force] [--no-verify] [--receipt RECEIPT] SETTING...
+       tq73ctl apply [-p PORT] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE
        tq73ctl apply --all [--all-ports] [--expect N] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE
-       tq73ctl apply --undo RECEIPT [-p PORT | --all [--all-ports]] [--receipt RECEIPT]
+       tq73ctl apply --undo RECEIPT [-p PORT | --all [--all-ports]] [--json] [--receipt RECEIPT]
        tq73ctl watch [--all-ports] [--count N] [--again] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE
 Configures the TQ-73 serial interface device from the command line, with the checks of the TQ-73set window.
 
@@ -233,13 +225,18 @@ Options:
   --receipt RECEIPT  set, apply and watch: a journal, a JSON line at a time, each made durable before going on.
                      A device about to be written gets a "writing" line (time, port, serial number, firmware,
                      the settings before, the commands about to go) before the first command; every device
-                     tried gets a "done" line (the same, with the settings after, the commands written, one
-                     that got no answer, whether they read back, status and message). before and after are
+                     tried gets a "done" line (the time and the port as --json gives it: outcome, status,
+                     message, the commands written, one that got no answer, whether they read back, the
+                     settings before and after). before and after are
                      configuration files: jq .before gives the file that undoes a line. RECEIPT must be a
                      regular file; when a line cannot be written, the device is left alone and no other is
                      started (status 3)
   --undo RECEIPT     apply: put back what RECEIPT recorded as before, instead of a FILE
-  --json             list, get, diff and apply --all write JSON; watch a JSON line per device
+  --json             JSON for scripts, each document with its "format" and "version": list a list of the ports;
+                     get a configuration file that apply takes; diff, set and apply a document with the status,
+                     the counts and each port (its names, outcome, status, message, differences, and the
+                     settings before and after), printed whatever became of the port; watch a JSON line per
+                     device, as such a port, and one when it ends. The manual gives each kind's JSON Schema
   --trace            every line sent and received, on standard error
   -h, --help         show this help
   --version          show the version

@@ -1,26 +1,23 @@
 #include "cli/outcome.h"
 
-#include <nlohmann/json.hpp>
-
 namespace {
 
 struct OutcomeWords {
-    std::string_view line;  // in a port's line and in a counts line
-    std::string_view json;  // in a port's JSON
-    std::string_view count; // the key of its count in JSON
+    std::string_view line; // in a port's line and in a counts line
+    std::string_view json; // in JSON, as a port's outcome and as the key of its count
 };
 
 // In the order of Outcome.
 constexpr std::array<OutcomeWords, kOutcomes> kWords = {{
-    {"set", "set", "set"},
-    {"already matched", "already-matched", "alreadyMatched"},
-    {"differs", "differs", "differ"},
-    {"matches", "matches", "match"},
-    {"done before in this run", "done-before", "doneBefore"},
-    {"failed", "failed", "failed"},
-    {"no answer", "no-answer", "noAnswer"},
-    {"skipped", "skipped", "skipped"},
-    {"not started", "not-started", "notStarted"},
+    {"set", "set"},
+    {"already matched", "already-matched"},
+    {"differs", "differs"},
+    {"matches", "matches"},
+    {"done before in this run", "done-before"},
+    {"failed", "failed"},
+    {"no answer", "no-answer"},
+    {"skipped", "skipped"},
+    {"not started", "not-started"},
 }};
 
 const OutcomeWords& WordsOf(Outcome outcome) {
@@ -65,14 +62,6 @@ std::string Tally::CountsLine(std::span<const Outcome> counted) const {
         line += (line.empty() ? "" : ", ") + std::to_string(Count(outcome)) + " " + std::string(LineWord(outcome));
     }
     return line;
-}
-
-nlohmann::ordered_json Tally::CountsJson(std::span<const Outcome> counted) const {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const Outcome outcome : counted) {
-        object[std::string(WordsOf(outcome).count)] = Count(outcome);
-    }
-    return object;
 }
 
 std::string LineText(Outcome outcome, bool verified, ExitStatus status, const std::string& message) {

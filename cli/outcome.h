@@ -2,8 +2,6 @@
 
 #include "cli/exit_status.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
 #include <span>
 #include <string>
@@ -25,7 +23,7 @@ inline constexpr std::size_t kOutcomes = 9;
 
 // "already matched": as a port's line and a counts line say it.
 std::string_view LineWord(Outcome outcome);
-// "already-matched": as a port's JSON says it.
+// "already-matched": as JSON says it, a port's outcome and the key of its count.
 std::string_view JsonWord(Outcome outcome);
 
 // True for the outcomes of a TQ-73 that was worked on.
@@ -51,8 +49,6 @@ public:
 
     // "3 set, 1 already matched, 1 failed, 1 no answer, 2 skipped".
     std::string CountsLine(std::span<const Outcome> counted) const;
-    // {"set": 3, "alreadyMatched": 1, ...}.
-    nlohmann::ordered_json CountsJson(std::span<const Outcome> counted) const;
 
 private:
     std::array<int, kOutcomes> m_counts{};

@@ -23,3 +23,7 @@ void Print(std::FILE* stream, const char* format, ...) {
 void PrintJson(const nlohmann::ordered_json& document) {
     WriteText(stdout, document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }
+
+void PrintJsonLine(const nlohmann::ordered_json& document) {
+    WriteText(stdout, document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+}

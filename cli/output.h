@@ -18,6 +18,8 @@ void WriteText(std::FILE* stream, std::string_view text);
 // A JSON document on standard output, indented by two. A text that is not UTF-8 (a port's name is the system's)
 // is written with U+FFFD for the bytes that do not decode rather than refused.
 void PrintJson(const nlohmann::ordered_json& document);
+// The same on one line, for JSON Lines.
+void PrintJsonLine(const nlohmann::ordered_json& document);
 
 // A text the device sent, made safe to show: decoded from the system's code page (UTF-8 here; the ANSI code
 // page on Windows, as the window shows it) into UTF-8, with every character that is not printable and every

@@ -1,7 +1,7 @@
 #include "cli/receipt.h"
 
 #include "cli/configuration.h"
-#include "cli/output.h"
+#include "cli/json_documents.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +10,10 @@
 namespace {
 
 using json = nlohmann::ordered_json;
+
+// How every line begins, and how lines began before they said their format.
+const std::string kLineStart = "{\"format\":\"" + std::string(kReceiptDocument.format) + "\"";
+constexpr std::string_view kOlderLineStart = "{\"time\":";
 
 // "2026-12-13T05:20:07Z".
 std::string UtcTime(std::chrono::system_clock::time_point time) {
@@ -26,19 +30,12 @@ std::string UtcTime(std::chrono::system_clock::time_point time) {
     return text;
 }
 
-json StateJson(const std::optional<DeviceState>& state) {
-    return state ? ConfigurationJson(*state) : json(nullptr);
-}
-
 // The keys every line begins with.
-json Head(const PortResult& result, const char* stage, std::chrono::system_clock::time_point time) {
-    return {{"time", UtcTime(time)},
-            {"stage", stage},
-            {"port", result.port},
-            {"serial", result.names.serialNumber},
-            {"link", result.names.lastingPort},
-            {"firmware", DeviceText(result.probe.firmware)},
-            {"before", StateJson(result.before)}};
+json Head(const char* stage, std::chrono::system_clock::time_point time) {
+    json line = DocumentHead(kReceiptDocument);
+    line["time"] = UtcTime(time);
+    line["stage"] = stage;
+    return line;
 }
 
 std::string Text(const json& line, const char* key) {
@@ -58,6 +55,12 @@ std::optional<ReceiptRecord> RecordOf(std::string_view text) {
     if (!line || !line->is_object() || !line->contains("before")) {
         return std::nullopt;
     }
+    // Lines written before receipts said their format have none.
+    const auto version = line->find("version");
+    if (line->contains("format") && (Text(*line, "format") != kReceiptDocument.format || version == line->end() ||
+                                     *version != kReceiptDocument.version)) {
+        return std::nullopt;
+    }
     const std::string stage = Text(*line, "stage");
     if (!stage.empty() && stage != "writing" && stage != "done") {
         return std::nullopt;
@@ -73,23 +76,32 @@ std::optional<ReceiptRecord> RecordOf(std::string_view text) {
     return record;
 }
 
+// Where the last receipt line that begins within `text` begins; npos when none does.
+std::size_t LastLineStart(std::string_view text) {
+    const std::size_t formatted = text.rfind(kLineStart);
+    const std::size_t older = text.rfind(kOlderLineStart);
+    if (formatted == std::string_view::npos) {
+        return older;
+    }
+    return older == std::string_view::npos ? formatted : std::max(formatted, older);
+}
+
 } // namespace
 
 std::string WritingLine(const PortResult& result, const std::vector<std::string>& commands,
                         std::chrono::system_clock::time_point time) {
-    json line = Head(result, "writing", time);
+    const json port = result;
+    json line = Head("writing", time);
+    for (const char* key : {"port", "serial", "link", "firmware", "hardwareId", "before"}) {
+        line[key] = port.at(key);
+    }
     line["writing"] = commands;
     return line.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string DoneLine(const PortResult& result, std::chrono::system_clock::time_point time) {
-    json line = Head(result, "done", time);
-    line["after"] = StateJson(result.after);
-    line["written"] = result.written;
-    line["unanswered"] = result.unanswered.empty() ? json(nullptr) : json(result.unanswered);
-    line["verified"] = result.verified;
-    line["status"] = static_cast<int>(result.status);
-    line["message"] = result.message;
+    json line = Head("done", time);
+    line.update(json(result));
     return line.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -139,7 +151,7 @@ std::vector<ReceiptRecord> ReadReceipt(std::string_view text, std::vector<std::s
         std::optional<ReceiptRecord> record = RecordOf(line);
         if (!record) {
             // A line torn by a write cut short, with a whole line appended to it: the whole line is its last record.
-            const std::size_t last = line.rfind("{\"time\":");
+            const std::size_t last = LastLineStart(line);
             const bool appended = last != 0 && last != std::string::npos && (record = RecordOf(line.substr(last)));
             skipped.push_back(
                 "line " + std::to_string(number) +

@@ -13,11 +13,12 @@
 #include <string_view>
 #include <vector>
 
-// A receipt is a journal written ahead, a JSON object per line. A device that is about to be written gets a
-// `writing` line, with what it holds and the commands about to go, before the first of them is sent; every
-// device tried gets a `done` line when it is done, with the outcome. Lines of devices worked on at once come in
-// the order they were written, each whole. `before` and `after` are configuration files that apply takes (null
-// when unknown), so that `jq .before` gives the file that undoes a line.
+// A receipt is a journal written ahead, a JSON object per line (format "tq73ctl-receipt"). A device that is about
+// to be written gets a `writing` line, with what it holds and the commands about to go, before the first of them
+// is sent; every device tried gets a `done` line when it is done, with what became of it, as a run's JSON says it
+// of a port. Lines of devices worked on at once come in the order they were written, each whole. `before` and
+// `after` are configuration files that apply takes (null when unknown), so that `jq .before` gives the file that
+// undoes a line.
 
 // The `writing` line of a device that is about to be sent `commands`, at `time`, without a line end.
 std::string WritingLine(const PortResult& result, const std::vector<std::string>& commands,
@@ -56,9 +57,9 @@ private:
 inline constexpr std::uintmax_t kMaxReceiptSize = 64 * 1024 * 1024;
 
 // A receipt's lines. A line that is no receipt line (a line torn by a write cut short, or text that is no
-// JSON object with a `before`, nested deeper than a configuration) is skipped, and said in `skipped`; of a torn
-// line that a whole line was appended to, the whole line is read. Lines written before receipts had stages
-// are `done` lines.
+// JSON object with a `before`, of another format or version, nested deeper than a configuration) is skipped, and
+// said in `skipped`; of a torn line that a whole line was appended to, the whole line is read. Lines written
+// before receipts had stages are `done` lines; those written before they said their format are read alike.
 std::vector<ReceiptRecord> ReadReceipt(std::string_view text, std::vector<std::string>& skipped);
 
 // apply --undo: the settings of the `before` of the device's latest line whose commands were or may have been

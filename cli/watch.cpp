@@ -1,13 +1,12 @@
 #include "cli/watch.h"
 
+#include "cli/json_documents.h"
 #include "cli/output.h"
 #include "cli/port_events.h"
 #include "cli/receipt.h"
 #include "cli/stop_signals.h"
 #include "cli/worker_pool.h"
 #include "ports/device_names.h"
-
-#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -18,7 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using json = nlohmann::ordered_json;
 
 // How often the ports are listed again when no event comes, and how soon a finished device is told.
 constexpr std::chrono::milliseconds kWait{100};
@@ -69,12 +67,7 @@ public:
 
     ExitStatus Summary() const {
         if (m_options.json) {
-            Print(stdout, "%s\n",
-                  json({{"done", m_tally.Tq73s()},
-                        {"counts", m_tally.CountsJson(kWatchCounted)},
-                        {"status", static_cast<int>(m_tally.Status())}})
-                      .dump()
-                      .c_str());
+            PrintJsonLine(WatchEndJson(m_tally));
         } else {
             Print(stdout, "watch ended: %s\n", m_tally.CountsLine(kWatchCounted).c_str());
         }
@@ -98,19 +91,10 @@ private:
         const PortResult& result = task.result;
         m_tally.Add(result.outcome, result.status);
         if (m_options.json) {
-            Print(stdout, "%s\n",
-                  json({{"port", result.port},
-                        {"serial", result.names.serialNumber},
-                        {"result", JsonWord(result.outcome)},
-                        {"status", static_cast<int>(result.status)},
-                        {"message", result.message},
-                        {"seconds", task.seconds},
-                        {"differences", DifferencesJson(result.differences)}})
-                      .dump(-1, ' ', false, json::error_handler_t::replace)
-                      .c_str());
+            PrintJsonLine(WatchDeviceJson(result, task.seconds));
         } else {
             const std::string serial = result.names.serialNumber.empty() ? "-" : result.names.serialNumber;
-            Print(stdout, "%s  %s  %s  %.2f s\n", serial.c_str(), result.port.c_str(),
+            Print(stdout, "%s  %s  %s  %.2f s\n", result.port.c_str(), serial.c_str(),
                   LineText(result.outcome, result.verified, result.status, result.message).c_str(), task.seconds);
             if (IsTq73(result.outcome)) {
                 Print(stdout, "%d done: %s\n", m_tally.Tq73s(), m_tally.CountsLine(kWatchCounted).c_str());

@@ -10,8 +10,6 @@
 #include "protocol/port_settings.h"
 #include "text/showable_text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -187,16 +185,6 @@ std::vector<Difference> Differences(const DeviceState& state, const std::vector<
 
 std::string DifferenceLine(const Difference& difference) {
     return SettingName(difference.port, difference.field) + "  " + difference.device + " -> " + difference.wanted;
-}
-
-nlohmann::ordered_json DifferencesJson(const std::vector<Difference>& differences) {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const Difference& difference : differences) {
-        list.push_back({{"setting", SettingName(difference.port, difference.field)},
-                        {"device", difference.device},
-                        {"file", difference.wanted}});
-    }
-    return list;
 }
 
 WritePlan PlanWrite(const DeviceState& before, const std::vector<Setting>& settings, bool force) {

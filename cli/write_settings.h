@@ -6,8 +6,6 @@
 #include "link/device_link.h"
 #include "protocol/apply_settings.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -30,8 +28,6 @@ std::vector<Difference> Differences(const DeviceState& state, const std::vector<
 
 // "a.rate  9600 -> 38400".
 std::string DifferenceLine(const Difference& difference);
-// [{"setting": "a.rate", "device": "9600", "file": "38400"}].
-nlohmann::ordered_json DifferencesJson(const std::vector<Difference>& differences);
 
 struct WriteChoices {
     bool force = false; // all four commands, whatever changes

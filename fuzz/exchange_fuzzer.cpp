@@ -55,7 +55,7 @@ bool IsExchangeMessage(std::string_view text) {
 void CheckPayloadParses(std::string_view command, std::string_view payload) {
     if (command.starts_with("GBRT") || command.starts_with("SBRT")) {
         if (const auto settings = ParseLineSettings(payload, SystemCodePage())) {
-            FUZZ_REQUIRE(RateInfoText(settings->rateError).ends_with(settings->rateError + " %)"));
+            FUZZ_REQUIRE(msg::FormatText(msg::kRateFigure, settings->rateError).ends_with(settings->rateError + " %)"));
         }
     } else if (command.starts_with("GXCH")) {
         ParseFlowCharacters(payload, SystemCodePage());

@@ -5,6 +5,7 @@
 #include "fuzz/require.h"
 #include "protocol/fields.h"
 #include "protocol/port_settings.h"
+#include "text/messages.h"
 
 #include <cstdint>
 #include <span>
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckCodeIndex(kParityCodes, settings->parity);
         CheckCodeIndex(kStopBitsCodes, settings->stopBits);
         CheckCodeIndex(kFlowCodes, settings->flow);
-        FUZZ_REQUIRE(RateInfoText(settings->rateError) == "bps (" + settings->rateError + " %)");
+        FUZZ_REQUIRE(msg::FormatText(msg::kRateFigure, settings->rateError) == "bps (" + settings->rateError + " %)");
     }
 
     const auto characters = ParseFlowCharacters(payload, codePage);

@@ -1,7 +1,6 @@
 #include "protocol/port_settings.h"
 
 #include "protocol/fields.h"
-#include "text/messages.h"
 
 std::optional<LineSettings> ParseLineSettings(std::string_view payload, CodePage codePage) {
     FieldList f = SplitFields(payload, codePage);
@@ -27,10 +26,6 @@ int CodeIndex(std::span<const char* const> codes, std::string_view field) {
         }
     }
     return -1;
-}
-
-std::string RateInfoText(std::string_view rateError) {
-    return msg::FormatText(msg::kRateFigure, rateError);
 }
 
 std::string LineSettingsQuery(DevicePort port) {

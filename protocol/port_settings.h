@@ -47,9 +47,6 @@ std::optional<FlowCharacters> ParseFlowCharacters(std::string_view payload, Code
 // Index of the code that matches a field exactly (case-sensitive), or -1 when none does.
 int CodeIndex(std::span<const char* const> codes, std::string_view field);
 
-// The text of a rate info label for the device's rate error figure: "bps (0.16 %)".
-std::string RateInfoText(std::string_view rateError);
-
 // The read commands for a port.
 std::string LineSettingsQuery(DevicePort port);
 std::string FlowCharactersQuery(DevicePort port);

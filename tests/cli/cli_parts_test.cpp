@@ -1,6 +1,7 @@
 // The command line's pure parts: its options, its settings and its configuration file.
 
 #include "cli/configuration.h"
+#include "cli/json_documents.h"
 #include "cli/options.h"
 #include "cli/setting.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 using Command = Options::Command;
 using Field = Setting::Field;
+using json = nlohmann::ordered_json;
 
 struct OptionsCase {
     const char* name;
@@ -90,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"UndoOnlyApplies", {"set", "--undo", "r.jsonl", "a.rate=9600"}, {}, "--undo goes with apply"},
         OptionsCase{"ApplyAllTakesNoPort", {"apply", "--all", "-p", "ttyACM0", "known.json"}, {}, "takes no PORT"},
         OptionsCase{"AllPortsNeedsProbeOrAll", {"list", "--all-ports"}, {}, "--all-ports goes with"},
-        OptionsCase{"ApplyJsonOnlyForAll", {"apply", "--json", "known.json"}, {}, "--json"},
+        OptionsCase{"ApplyJson",
+                    {"apply", "--json", "known.json"},
+                    {.command = Command::Apply, .json = true, .arguments = {"known.json"}},
+                    ""},
         OptionsCase{"GetPortAndTrace",
                     {"--trace", "get", "-p", "/dev/ttyUSB0"},
                     {.command = Command::Get, .trace = true, .port = "/dev/ttyUSB0"},
@@ -107,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"PortWithoutName", {"get", "-p"}, {}, "-p needs a PORT"},
         OptionsCase{"EmptyPort", {"get", "-p", ""}, {}, "-p needs a PORT"},
         OptionsCase{"ListTakesNoPort", {"list", "-p", "ttyACM0"}, {}, "list takes no PORT"},
-        OptionsCase{"SetTakesNoJson", {"set", "--json", "a.rate=9600"}, {}, "--json"},
+        OptionsCase{"SetJson",
+                    {"set", "--json", "a.rate=9600"},
+                    {.command = Command::Set, .json = true, .arguments = {"a.rate=9600"}},
+                    ""},
         OptionsCase{"SetNeedsASetting", {"set"}, {}, "SETTING"},
         OptionsCase{"ApplyNeedsOneFile", {"apply", "a.json", "b.json"}, {}, "one FILE"},
         OptionsCase{"GetTakesNoArgument", {"get", "ttyACM0"}, {}, "ttyACM0"}),
@@ -195,8 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"VersionMissing", R"({"format":"tq73ctl","a":{}})", std::nullopt, "\"version\" is missing"},
         FileCase{"DeviceNotObject", R"({"format":"tq73ctl","version":1,"device":[]})", std::nullopt,
                  "\"device\" must be an object"},
-        FileCase{"DeviceUnknownKey", R"({"format":"tq73ctl","version":1,"device":{"serial":"1"}})", std::nullopt,
-                 "\"device\" has no key \"serial\""},
+        FileCase{"DeviceNames",
+                 R"({"format":"tq73ctl","version":1,"device":{"port":"x","serial":"TQ73A0001","link":"/dev/x"}})",
+                 std::vector<Setting>{}, ""},
+        FileCase{"DeviceUnknownKey", R"({"format":"tq73ctl","version":1,"device":{"owner":"1"}})", std::nullopt,
+                 "\"device\" has no key \"owner\""},
         FileCase{"DeviceValueNotText", R"({"format":"tq73ctl","version":1,"device":{"port":{}}})", std::nullopt,
                  "\"device.port\" must be a text"},
         FileCase{"RateErrorNotText", R"({"format":"tq73ctl","version":1,"a":{"rateError":0}})", std::nullopt,
@@ -256,7 +267,8 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
     state.lines[1].parity = "E";
     state.lines[1].flow = "S";
     std::string error;
-    const std::optional<std::vector<Setting>> settings = ParseConfiguration(ConfigurationJson(state).dump(), error);
+    const std::optional<std::vector<Setting>> settings =
+        ParseConfiguration(json(Configuration{state, {"TQ73A0001", "/dev/serial/by-id/usb-TQ-73"}}).dump(), error);
     ASSERT_TRUE(settings) << error;
     std::array<PanelInput, 2> copied{};
     for (const Setting& setting : *settings) {
@@ -273,8 +285,9 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
 
 TEST(ConfigurationFiles, ADevicesTextThatIsNoUtf8IsWrittenAnyway) {
     DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\x1B[2J", "TQ-73"}, kLines, kCharacters};
-    EXPECT_EQ(ConfigurationJson(state)["device"]["hardwareId"], R"(\xFF\x1B[2J)");
-    EXPECT_NO_THROW(ConfigurationJson(state).dump());
+    const json document = Configuration{state, {}};
+    EXPECT_EQ(document["device"]["hardwareId"], R"(\xFF\x1B[2J)");
+    EXPECT_NO_THROW(document.dump());
 }
 
 } // namespace

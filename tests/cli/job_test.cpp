@@ -75,10 +75,10 @@ TEST_F(RunJobTest, ANamedTq73IsSetWhereItDiffersAndReadBack) {
     EXPECT_TRUE(set.verified);
     EXPECT_EQ(set.message, "");
     EXPECT_THAT(set.written, ElementsAre("SBRTA,38400,8,N,1,N"));
-    ASSERT_TRUE(set.before && set.after);
+    ASSERT_TRUE(set.before && set.after && set.probe);
     EXPECT_EQ(set.before->lines[0].rate, "9600");
     EXPECT_EQ(set.after->lines[0].rate, "38400");
-    EXPECT_EQ(set.probe.firmware, "Firmware Version 1.23");
+    EXPECT_EQ(set.probe->firmware, "Firmware Version 1.23");
     EXPECT_EQ(set.differences.size(), 1U);
     EXPECT_EQ(device.settings(tq73sim::Port::A).rate, 38400);
     EXPECT_EQ(Received(), Joined(kLoad, {"SBRTA,38400,8,N,1,N", "GBRTA"}));

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -120,26 +121,22 @@ TEST_F(ManyDevices, ListProbeClassifiesEveryUsbPortAndLeavesTheOthersUnasked) {
         }
         const Outcome run = RunTq73ctl(args);
         ASSERT_EQ(run.status, 0) << run.err;
-        const json ports = json::parse(run.out);
+        const json ports = json::parse(run.out).at("ports");
         const std::array<std::string, kUnits.size()> results = {"tq73", "tq73", "tq73", "other-model", "no-answer"};
         for (std::size_t i = 0; i < kUnits.size(); ++i) {
             const json* entry = PortNamed(ports, kUnits[i].node);
             ASSERT_NE(entry, nullptr) << kUnits[i].node;
-            EXPECT_EQ(entry->at("serialNumber"), kUnits[i].serial);
-            EXPECT_EQ(entry->at("lastingPort"), kUnits[i].ById());
-            const json& probe = entry->at("probe");
-            EXPECT_EQ(probe.at("result"), results[i]) << kUnits[i].node;
+            EXPECT_EQ(entry->at("serial"), kUnits[i].serial);
+            EXPECT_EQ(entry->at("link"), kUnits[i].ById());
+            EXPECT_EQ(entry->at("probe"), results[i]) << kUnits[i].node;
             if (i < kTq73s) {
-                EXPECT_EQ(probe.at("hardwareId"), kUnits[i].identity.hardwareId);
+                EXPECT_EQ(entry->at("hardwareId"), kUnits[i].identity.hardwareId);
             }
         }
-        EXPECT_EQ(PortNamed(ports, "ttyACM2")->at("probe").at("firmware"), "Firmware Version 1.24");
-        EXPECT_EQ(PortNamed(ports, "ttyACM4")->at("probe").at("model"), "TQ-74");
+        EXPECT_EQ(PortNamed(ports, "ttyACM2")->at("firmware"), "Firmware Version 1.24");
+        EXPECT_EQ(PortNamed(ports, "ttyACM4")->at("model"), "TQ-74");
         const json& serialPort = *PortNamed(ports, "ttyS0");
-        EXPECT_EQ(serialPort.at("probe").is_null(), !allPorts);
-        if (allPorts) {
-            EXPECT_EQ(serialPort.at("probe").at("result"), "no-answer");
-        }
+        EXPECT_EQ(serialPort.at("probe"), allPorts ? json("no-answer") : json(nullptr));
     }
     for (std::size_t i = 0; i < kUnits.size(); ++i) {
         EXPECT_EQ(Received(i), Strings({"GINF", "GINF"})) << kUnits[i].node;
@@ -207,15 +204,15 @@ TEST_F(ManyDevices, ApplyAllGoesOnPastFailuresAndEndsWithTheWorst) {
     for (std::size_t i = 0; i < kUnits.size(); ++i) {
         const json* entry = PortNamed(ports, kUnits[i].node);
         ASSERT_NE(entry, nullptr) << kUnits[i].node;
-        EXPECT_EQ(entry->at("result"), results[i]) << kUnits[i].node;
+        EXPECT_EQ(entry->at("outcome"), results[i]) << kUnits[i].node;
         EXPECT_EQ(entry->at("status"), statuses[i]) << kUnits[i].node;
-        EXPECT_EQ(entry->at("serialNumber"), kUnits[i].serial);
+        EXPECT_EQ(entry->at("serial"), kUnits[i].serial);
     }
     EXPECT_THAT(PortNamed(ports, "ttyACM2")->at("message").get<std::string>(),
                 HasSubstr("code: 3; the device accepted SBRTA, SBRTB, SXCHA and no more"));
     EXPECT_EQ(PortNamed(ports, "ttyACM3")->at("probe"), "in-use");
     EXPECT_EQ(document.at("counts"),
-              json({{"set", 1}, {"alreadyMatched", 0}, {"failed", 2}, {"noAnswer", 1}, {"skipped", 1}}));
+              json({{"set", 1}, {"already-matched", 0}, {"failed", 2}, {"no-answer", 1}, {"skipped", 1}}));
     EXPECT_TRUE(IsSet(0));
     EXPECT_TRUE(Received(2).empty());
     EXPECT_EQ(Received(3), Strings{"GINF"});
@@ -310,8 +307,8 @@ TEST_F(ManyDevices, DiffAllGroupsTheDifferencesUnderEachDevice) {
     EXPECT_EQ(json.status, 1) << json.err;
     const nlohmann::json ports = nlohmann::json::parse(json.out).at("ports");
     EXPECT_EQ(PortNamed(ports, "ttyACM2")->at("differences"),
-              nlohmann::json::parse(R"([{"setting": "b.parity", "device": "N", "file": "E"}])"));
-    EXPECT_EQ(PortNamed(ports, "ttyACM3")->at("result"), "matches");
+              nlohmann::json::parse(R"([{"setting": "b.parity", "device": "N", "wanted": "E"}])"));
+    EXPECT_EQ(PortNamed(ports, "ttyACM3")->at("outcome"), "matches");
 }
 
 // After an apply, a second one finds every TQ-73 matching and writes nothing; --expect counts them.
@@ -481,8 +478,8 @@ TEST_F(Watch, SetsEachTq73OnceAsItArrivesAndEndsAfterTheCount) {
     }
     EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 0) << program.ErrorOutput();
     out += program.Output();
-    for (const char* line : {"TQ73A0001  ttyACM1  set, verified  ", "TQ73B0001  ttyACM6  set, verified  ",
-                             "TQ73B0003  ttyACM8  set, verified  ", "6 done: 6 set, 0 already matched, 0 failed\n",
+    for (const char* line : {"ttyACM1  TQ73A0001  set, verified  ", "ttyACM6  TQ73B0001  set, verified  ",
+                             "ttyACM8  TQ73B0003  set, verified  ", "6 done: 6 set, 0 already matched, 0 failed\n",
                              "watch ended: 6 set, 0 already matched, 0 failed\n"}) {
         EXPECT_THAT(out, HasSubstr(line));
     }
@@ -509,6 +506,52 @@ TEST_F(Watch, WritesNoMoreDevicesThanItCounts) {
     EXPECT_EQ(written, 2u);
 }
 
+// The keys of a JSON object, in the order they were printed.
+Strings KeysOf(const nlohmann::ordered_json& object) {
+    Strings keys;
+    for (const auto& [key, value] : object.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+// watch --json: a line per port as it is done (the other model and the port with no answer among them), which
+// tells of it as apply --all --json tells of a port, with how long it took; and a line when the run ends.
+TEST_F(Watch, JsonLinesTellOfEachDeviceAsARunTellsOfAPort) {
+    const TempFile file(kConfiguration);
+    const Strings args = {"watch", "--json", "--count", "3", file.path()};
+    const JsonOutputs kept(TQ73_JSON_OUTPUTS, args);
+    ChildProgram program(TQ73CTL_PATH, args);
+    EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 0) << program.ErrorOutput();
+    const std::string out = program.Output();
+    kept.Keep(out);
+    std::vector<nlohmann::ordered_json> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(nlohmann::ordered_json::parse(line));
+    }
+    ASSERT_FALSE(lines.empty());
+    Strings serials;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].at("event"), "device") << lines[i];
+        if (lines[i].at("outcome") == "set") {
+            EXPECT_EQ(lines[i].at("after").at("b").at("parity"), "E") << lines[i];
+            serials.push_back(lines[i].at("serial"));
+        }
+    }
+    std::ranges::sort(serials);
+    EXPECT_EQ(serials, (Strings{"TQ73A0001", "TQ73A0002", "TQ73A0003"}));
+    EXPECT_EQ(lines.back(), nlohmann::ordered_json::parse(R"({"format": "tq73ctl-watch", "version": 1, "event": "end",
+        "status": 0, "done": 3, "counts": {"set": 3, "already-matched": 0, "failed": 0}})"));
+
+    const Outcome apply = RunTq73ctl({"apply", "--all", "--json", file.path()});
+    const nlohmann::ordered_json port = nlohmann::ordered_json::parse(apply.out).at("ports").at(0);
+    Strings keys = {"format", "version", "event"};
+    std::ranges::copy(KeysOf(port), std::back_inserter(keys));
+    keys.push_back("seconds");
+    EXPECT_EQ(KeysOf(lines.front()), keys);
+}
+
 // A device done in this run is known again by its serial number wherever it is plugged back in, and left
 // alone; with --again it is done again. Either way the run ends on SIGTERM with its summary and status.
 TEST_F(Watch, AReplugOfADeviceDoneIsLeftAloneUnlessAgain) {
@@ -522,7 +565,7 @@ TEST_F(Watch, AReplugOfADeviceDoneIsLeftAloneUnlessAgain) {
         ChildProgram program(TQ73CTL_PATH, args);
         ReadUntil(program, "3 done:");
         const std::size_t replugged = PlugTq73("TQ73A0001");
-        const std::string line = ReadUntil(program, "TQ73A0001  ttyACM");
+        const std::string line = ReadUntil(program, "  TQ73A0001  ");
         EXPECT_THAT(line, HasSubstr(again ? "  set, verified  " : "  done before in this run  "));
         EXPECT_EQ(Writes(PluggedReceived(replugged)), again ? 2u : 0u);
         program.Signal(SIGTERM);
@@ -537,9 +580,9 @@ TEST_F(Watch, ADeviceThatFailedIsTriedAgainWhenPluggedBackIn) {
     devices[0].SetFaults({.ignored = {"SBRTA"}});
     const TempFile file(kConfiguration);
     ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "4", file.path()});
-    EXPECT_THAT(ReadUntil(program, "3 done:"), HasSubstr("TQ73A0001  ttyACM1  failed (9): "));
+    EXPECT_THAT(ReadUntil(program, "3 done:"), HasSubstr("ttyACM1  TQ73A0001  failed (9): "));
     const std::size_t again = PlugTq73("TQ73A0001");
-    EXPECT_THAT(ReadUntil(program, "TQ73A0001"), HasSubstr("TQ73A0001  ttyACM6  set, verified"));
+    EXPECT_THAT(ReadUntil(program, "TQ73A0001"), HasSubstr("ttyACM6  TQ73A0001  set, verified"));
     EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 9) << program.ErrorOutput();
     EXPECT_EQ(Writes(PluggedReceived(again)), 2u);
 }
@@ -551,7 +594,7 @@ TEST_F(Watch, AFirstExchangeThatFailsOnANewPortIsTriedAgain) {
     ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "4", file.path()});
     ReadUntil(program, "3 done:");
     const std::size_t late = PlugTq73("TQ73B0001", {.late = {{"GINF", std::chrono::milliseconds(700)}}});
-    EXPECT_THAT(ReadUntil(program, "TQ73B0001"), HasSubstr("TQ73B0001  ttyACM6  set, verified"));
+    EXPECT_THAT(ReadUntil(program, "TQ73B0001"), HasSubstr("ttyACM6  TQ73B0001  set, verified"));
     EXPECT_EQ(program.Wait(std::chrono::seconds(10)), 0) << program.ErrorOutput();
     EXPECT_EQ(std::ranges::count(PluggedReceived(late), "GINF"), 2);
 }
@@ -566,7 +609,7 @@ TEST_F(Watch, AStopSignalMidDeviceFinishesItFirst) {
     program.Signal(SIGTERM);
     EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 0) << program.ErrorOutput();
     const std::string out = program.Output();
-    EXPECT_THAT(out, HasSubstr("TQ73A0003  ttyACM3  set, verified"));
+    EXPECT_THAT(out, HasSubstr("ttyACM3  TQ73A0003  set, verified"));
     EXPECT_THAT(out, HasSubstr("watch ended: 3 set, 0 already matched, 0 failed\n"));
     EXPECT_TRUE(IsSet(2));
     EXPECT_EQ(RunTq73ctl({"get", "-p", "ttyACM3"}).status, 0);
@@ -582,9 +625,9 @@ TEST_F(Watch, ADeviceThatFailsFailsAloneAndTheWorstEnds) {
     UnplugOnceWriting(2);
     EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 6) << program.ErrorOutput();
     const std::string out = program.Output();
-    EXPECT_THAT(out, HasSubstr("TQ73A0001  ttyACM1  set, verified"));
-    EXPECT_THAT(out, HasSubstr("TQ73A0002  ttyACM2  failed (9): a.rate: wrote 38400, the device reports 9600"));
-    EXPECT_THAT(out, HasSubstr("TQ73A0003  ttyACM3  failed (6): "));
+    EXPECT_THAT(out, HasSubstr("ttyACM1  TQ73A0001  set, verified"));
+    EXPECT_THAT(out, HasSubstr("ttyACM2  TQ73A0002  failed (9): a.rate: wrote 38400, the device reports 9600"));
+    EXPECT_THAT(out, HasSubstr("ttyACM3  TQ73A0003  failed (6): "));
     EXPECT_THAT(out, HasSubstr("watch ended: 1 set, 0 already matched, 2 failed\n"));
     EXPECT_TRUE(IsSet(0));
 }

@@ -67,7 +67,7 @@ TEST(ExitStatuses, TheWorseIsChosenByWhatItLeavesBehind) {
 
 TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
     PortResult entry = {"ttyACM0", {"TQ73A0001", "/dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0001-if00"}};
-    entry.probe.firmware = "Firmware Version 1.23";
+    entry.probe = Probe{Probe::Kind::Tq73, "TQ-73", "TQ73-0001", "Firmware Version 1.23", ""};
     entry.before = Loaded();
     entry.after = Loaded();
     entry.after->lines[0].parity = "E";

@@ -3,6 +3,7 @@
 // Runs the real tq73ctl as a child process, for the tests of the program.
 
 #include "tests/support/child_program.h"
+#include "tests/support/json_outputs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,10 +19,14 @@ struct Outcome {
     std::string err;
 };
 
+// What it prints as JSON is kept for the check against the schemas.
 inline Outcome RunTq73ctl(const std::vector<std::string>& args) {
+    const JsonOutputs kept(TQ73_JSON_OUTPUTS, args);
     ChildProgram program(TQ73CTL_PATH, args);
     const int status = program.Wait(std::chrono::seconds(20));
-    return {status, program.Output(), program.ErrorOutput()};
+    Outcome outcome{status, program.Output(), program.ErrorOutput()};
+    kept.Keep(outcome.out);
+    return outcome;
 }
 
 // A file that goes when the test does.

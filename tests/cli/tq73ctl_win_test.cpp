@@ -4,6 +4,7 @@
 #include "tests/cli/tq73ctl_cases.h"
 #include "tests/link/simulator_port.h"
 #include "tests/ports/registered_devices_win.h"
+#include "tests/support/json_outputs.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/wine/simulator_wire_win.h"
 #include "tests/wine/windows_win.h"
@@ -37,8 +38,10 @@ void ReadAll(HANDLE pipe, std::string& text) {
     }
 }
 
-// Runs tq73ctl.exe with its standard output and error in pipes, as a script would.
+// Runs tq73ctl.exe with its standard output and error in pipes, as a script would. What it prints as JSON is
+// kept for the check against the schemas.
 Outcome RunTq73ctl(const std::vector<std::string>& args) {
+    const JsonOutputs kept(WinePath(TQ73_JSON_OUTPUTS), args);
     std::wstring line = L"\"" + Wide(WinePath(TQ73CTL_PATH)) + L"\"";
     for (const std::string& arg : args) {
         line += L" \"" + Wide(arg) + L"\"";
@@ -79,6 +82,7 @@ Outcome RunTq73ctl(const std::vector<std::string>& args) {
     }
     CloseHandle(outRead);
     CloseHandle(errRead);
+    kept.Keep(outcome.out);
     return outcome;
 }
 
@@ -191,7 +195,8 @@ TEST(Tq73ctlWatch, SetsATq73ThatArrivesWhileItRuns) {
     watch.join();
     std::remove(file.c_str());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_HOLDS(LinesOf(run.out), "  " + port + "  set, verified  ");
+    EXPECT_EQ(LinesOf(run.out).rfind(port + "  ", 0), 0U) << "the line of the device begins with its port: " << run.out;
+    EXPECT_HOLDS(LinesOf(run.out), "  set, verified  ");
     EXPECT_HOLDS(LinesOf(run.out), "watch ended: 1 set, 0 already matched, 0 failed\n");
     const std::vector<std::string> expected = {"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB", "SBRTA,19200,8,N,1,N",
                                                "GBRTA"};

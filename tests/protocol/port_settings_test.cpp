@@ -53,10 +53,6 @@ TEST(CodeIndex, MatchesExactlyAndCaseSensitively) {
     EXPECT_EQ(CodeIndex(kStopBitsCodes, "2"), 1);
 }
 
-TEST(RateInfoText, ShowsTheFigureAfterTheUnit) {
-    EXPECT_EQ(RateInfoText("0.16"), "bps (0.16 %)");
-}
-
 TEST(Queries, NameThePortByLetter) {
     EXPECT_EQ(LineSettingsQuery(DevicePort::A), "GBRTA");
     EXPECT_EQ(LineSettingsQuery(DevicePort::B), "GBRTB");
