@@ -186,51 +186,87 @@ TEST(Receipts, UndoPassesOverLinesThatWroteNothing) {
     }
 }
 
+// A receipt's text, the rate undo finds in it for the device with serial number S on ttyACM0, and the lines
+// said to be skipped.
+struct ReadCase {
+    const char* name;
+    std::string receipt;
+    const char* rate;
+    std::vector<std::string> skipped;
+};
+
+void ExpectRead(const ReadCase& c) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    std::vector<std::string> skipped;
+    EXPECT_EQ(UndoneRate(c.receipt, "S", "ttyACM0", error, &skipped), c.rate) << error;
+    EXPECT_EQ(skipped, c.skipped);
+}
+
 // A line that is no receipt line is skipped, named by its number, and the other lines still serve; of a torn
 // line with a whole one appended to it, the whole one is read.
 TEST(Receipts, LinesThatAreNoReceiptLinesAreSkipped) {
     const std::string good = Line("ttyACM0", "S", "1200");
     const std::string torn = Line("ttyACM0", "S", "4800").substr(0, 60);
     const std::string hostile = R"({"before":)" + std::string(50000, '[') + "\n";
-    struct SkipCase {
-        const char* name;
-        std::string receipt;
-        const char* rate;
-        std::vector<std::string> skipped;
-    };
-    for (const SkipCase& c : {
-             SkipCase{"TornLastLine", good + torn, "1200", {"line 2 is no receipt line, and is skipped"}},
-             SkipCase{"TornLineAppendedTo",
+    for (const ReadCase& c : {
+             ReadCase{"TornLastLine", good + torn, "1200", {"line 2 is no receipt line, and is skipped"}},
+             ReadCase{"TornLineAppendedTo",
                       torn + Line("ttyACM0", "S", "2400"),
                       "2400",
                       {"line 1 begins with a torn line, which is skipped"}},
-             SkipCase{"NotJson", "\nnot json\n" + good, "1200", {"line 2 is no receipt line, and is skipped"}},
-             SkipCase{"NoBefore",
+             ReadCase{"NotJson", "\nnot json\n" + good, "1200", {"line 2 is no receipt line, and is skipped"}},
+             ReadCase{"NoBefore",
                       "{}\n[1]\n" + good,
                       "1200",
                       {"line 1 is no receipt line, and is skipped", "line 2 is no receipt line, and is skipped"}},
-             SkipCase{"NestedDeep", good + hostile, "1200", {"line 2 is no receipt line, and is skipped"}},
-             SkipCase{"UnknownStage",
+             ReadCase{"NestedDeep", good + hostile, "1200", {"line 2 is no receipt line, and is skipped"}},
+             ReadCase{"UnknownStage",
                       good + R"({"stage":"later","before":{}})",
                       "1200",
                       {"line 2 is no receipt line, and is skipped"}},
+             ReadCase{"OtherFormat",
+                      good + R"({"format":"tq73ctl-watch","version":1,"serial":"S","before":{}})",
+                      "1200",
+                      {"line 2 is no receipt line, and is skipped"}},
+             ReadCase{"LaterVersion",
+                      good + R"({"format":"tq73ctl-receipt","version":2,"serial":"S","before":{}})",
+                      "1200",
+                      {"line 2 is no receipt line, and is skipped"}},
+             ReadCase{"FormatWithoutVersion",
+                      good + R"({"format":"tq73ctl-receipt","serial":"S","before":{}})",
+                      "1200",
+                      {"line 2 is no receipt line, and is skipped"}},
          }) {
-        SCOPED_TRACE(c.name);
-        std::string error;
-        std::vector<std::string> skipped;
-        EXPECT_EQ(UndoneRate(c.receipt, "S", "ttyACM0", error, &skipped), c.rate) << error;
-        EXPECT_EQ(skipped, c.skipped);
+        ExpectRead(c);
     }
 }
 
-// A receipt written before lines had stages still serves: each of its lines is a done line.
-TEST(Receipts, LinesWithoutAStageAreDoneLines) {
-    const std::string old =
+// Receipts written by earlier versions still serve: lines without a stage are done lines, lines without a format
+// are read alike, and a torn line of either kind is passed over.
+TEST(Receipts, LinesOfEarlierVersionsStillServe) {
+    const std::string withoutStage =
         R"({"time":"2026-12-01T00:00:00Z","port":"ttyACM0","serial":"S","link":"","firmware":"","before":)"
         R"({"format":"tq73ctl","version":1,"a":{"rate":"1200"}},"after":null,"written":["SBRTA"],)"
-        R"("verified":true,"status":0,"message":""})";
-    std::string error;
-    EXPECT_EQ(UndoneRate(old + "\n", "S", "ttyACM0", error), "1200") << error;
+        R"("verified":true,"status":0,"message":""})"
+        "\n";
+    const std::string withoutFormat =
+        R"({"time":"2026-12-02T00:00:00Z","stage":"done","port":"ttyACM0","serial":"S","link":"","firmware":"",)"
+        R"("before":{"format":"tq73ctl","version":1,"device":{"port":"ttyACM0","firmware":"","hardwareId":""},)"
+        R"("a":{"rate":"2400"}},"after":null,"written":["SBRTA"],"unanswered":null,"verified":true,"status":0,)"
+        R"("message":""})"
+        "\n";
+    for (const ReadCase& c : {
+             ReadCase{"WithoutAStage", withoutStage, "1200", {}},
+             ReadCase{"WithoutAFormat", withoutStage + withoutFormat, "2400", {}},
+             ReadCase{"ThenThisVersion", withoutFormat + Line("ttyACM0", "S", "4800"), "4800", {}},
+             ReadCase{"TornThenAppendedTo",
+                      withoutFormat.substr(0, 70) + withoutStage,
+                      "1200",
+                      {"line 1 begins with a torn line, which is skipped"}},
+         }) {
+        ExpectRead(c);
+    }
 }
 
 } // namespace

@@ -139,6 +139,10 @@ TEST_F(Tq73ctl, WithTwoUsbPortsGetNamesItsChoiceAndSetNeedsAPort) {
     const Outcome set = RunTq73ctl({"set", "a.rate=19200"});
     EXPECT_EQ(set.status, 4);
     EXPECT_THAT(set.err, HasSubstr("2 USB serial ports found; name the one to write to with -p"));
+    const Outcome json = RunTq73ctl({"set", "--json", "a.rate=19200"});
+    EXPECT_EQ(json.status, 4);
+    EXPECT_EQ(nlohmann::json::parse(json.out).at("ports"), nlohmann::json::array()) << "no port was chosen";
+    EXPECT_EQ(nlohmann::json::parse(json.out).at("status"), 4);
     EXPECT_TRUE(device.transcript().empty());
     testbed.Unplug(FakeDevice::UsbSerialAdapter);
 }
