@@ -43,8 +43,7 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
         targets.push_back({*entry, DeviceNamesOf(entry->port)});
         serialWidth = std::max(serialWidth, targets.back().names.serialNumber.size());
     }
-    const std::span<const Outcome> counted = job.action == Job::Action::Diff ? std::span<const Outcome>(kDiffCounted)
-                                                                             : std::span<const Outcome>(kApplyCounted);
+    const std::span<const Outcome> counted = Counted(job);
     Tally tally;
     std::vector<PortResult> results(ports.size());
     std::vector<std::size_t> tasks(ports.size());

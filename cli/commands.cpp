@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <span>
 
 namespace {
 
@@ -86,12 +85,6 @@ void PrintWritten(const PortResult& result, bool verify) {
               DeviceText(line.rateError).c_str());
     }
     Print(stdout, "%s\n", verify ? "verified: the device reports what was written" : "not read back (--no-verify)");
-}
-
-// The outcomes a run of one counts.
-std::span<const Outcome> Counted(const Job& job) {
-    return job.action == Job::Action::Diff ? std::span<const Outcome>(kDiffCounted)
-                                           : std::span<const Outcome>(kApplyCounted);
 }
 
 // get, diff, set and apply on one port, the one named or chosen: a run of one. The port's failures have been

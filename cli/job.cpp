@@ -207,6 +207,11 @@ bool NotStarted(PortResult& result, const Job& job) {
 
 } // namespace
 
+std::span<const Outcome> Counted(const Job& job) {
+    return job.action == Job::Action::Diff ? std::span<const Outcome>(kDiffCounted)
+                                           : std::span<const Outcome>(kApplyCounted);
+}
+
 PortResult RunJob(const Target& target, const Job& job) {
     const bool named = target.found == Target::Found::Named;
     PortResult result{target.entry.port, target.names};

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,9 @@ struct PortResult {
     // Everything written was read back as written.
     bool verified = false;
 };
+
+// The outcomes a run of diff, set or apply counts, in the order its counts line says them.
+std::span<const Outcome> Counted(const Job& job);
 
 // Works on one port as the job says, from opening it to closing it, and says what became of it. A named port is
 // opened and loaded; one a search found is asked for GINF first, and only a TQ-73 is loaded (see Outcome). Apply
