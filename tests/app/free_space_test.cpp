@@ -1,4 +1,5 @@
 #include "app/free_space.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -60,6 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {ItemRect{120, 112, 30, 10}},
                   400,
                   ItemRect{20, 100, 100, 13}}),
-    [](const ::testing::TestParamInfo<WidenCase>& info) { return std::to_string(info.index); });
+    CaseName());
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cli/json_documents.h"
 #include "cli/options.h"
 #include "cli/setting.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"SetNeedsASetting", {"set"}, {}, "SETTING"},
         OptionsCase{"ApplyNeedsOneFile", {"apply", "a.json", "b.json"}, {}, "one FILE"},
         OptionsCase{"GetTakesNoArgument", {"get", "ttyACM0"}, {}, "ttyACM0"}),
-    [](const testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(Settings, AreReadFromPortNameAndValue) {
     std::string error;
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "nested more than 8 levels"},
         FileCase{"KeyWithEscapes", R"({"format":"tq73ctl","version":1,"\u001b[2J":1})", std::nullopt,
                  "unknown key \"\\x1B[2J\""}),
-    [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    CaseName());
 
 // A file of the right size is read whole; a directory, a file larger than any configuration and one that is
 // not there are refused with the reason, the large one before it is read.

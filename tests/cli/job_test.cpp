@@ -4,6 +4,7 @@
 #include "cli/job.h"
 #include "cli/receipt.h"
 #include "tests/link/simulated_device.h"
+#include "tests/support/case_name.h"
 #include "tests/support/commands_received.h"
 
 #include <gmock/gmock.h>
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a.rate: wrote 38400, the device reports 9600",
                  {"a.rate: wrote 38400, the device reports 9600"},
                  true}),
-    [](const testing::TestParamInfo<PortCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A named port's failures are shown as they happen, with the system's words; a port of a search is asked
 // quietly, its failure kept for its line.
@@ -370,6 +371,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "every command was accepted, but the reply to SBRTA lacks its fields",
                                    "",
                                    ""}),
-    [](const testing::TestParamInfo<WriteFaultCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // each set of facts leads to.
 
 #include "cli/open_advice_text.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"AnotherUsersOwn",
                    {.path = "/dev/pts/3", .mode = kNode | 0600, .group = "tty"},
                    "/dev/pts/3 (crw-------, group tty)" + kNoGroup}),
-    [](const testing::TestParamInfo<AccessCase>& info) { return info.param.name; });
+    CaseName());
 
 struct HolderCase {
     const char* name;
@@ -140,6 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
         HolderCase{"ControlCharactersInAName",
                    {{9, "evil\x1b]0;x\x07\n\x7f"}},
                    "/dev/ttyACM0 is held by evil?]0;x??? (pid 9): close that program, then try again"}),
-    [](const testing::TestParamInfo<HolderCase>& info) { return info.param.name; });
+    CaseName());
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "sim/server.h"
 #include "testbed/testbed.h"
 #include "tests/cli/tq73ctl_run.h"
+#include "tests/support/case_name.h"
 #include "tests/support/port_holder.h"
 
 #include <gmock/gmock.h>
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                              kHeldByHoldPort},
                     HeldCase{"ExclusiveByAnotherUser", PortHolder::How::Exclusive, As::Self, kNotSeen},
                     HeldCase{"LockByAnotherUser", PortHolder::How::Lock, As::Self, kHeldByHoldPort}),
-    [](const testing::TestParamInfo<HeldCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(RefusedOpen, ForWantOfTheGroupNamesTheGroup) {
     NeedRoot();

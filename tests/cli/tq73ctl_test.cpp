@@ -10,6 +10,7 @@
 #include "tests/cli/tq73ctl_cases.h"
 #include "tests/cli/tq73ctl_run.h"
 #include "tests/link/simulator_port.h"
+#include "tests/support/case_name.h"
 #include "tests/support/commands_received.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/simulator_options.h"
@@ -83,8 +84,7 @@ TEST_P(Commands, EndWithTheirStatusOutputAndWire) {
     EXPECT_EQ(CommandsReceived(device.transcript()), c.commands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Commands, testing::ValuesIn(kTq73ctlCases),
-                         [](const testing::TestParamInfo<Tq73ctlCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, Commands, testing::ValuesIn(kTq73ctlCases), CaseName());
 
 // A reply the model never gives: the device reports a parity that the window has no button for.
 TEST_F(Tq73ctl, ACodeWithoutButtonMustBeNamed) {
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "the key \"xon\" comes twice"},
                     FileCase{"BadValue", R"({"format":"tq73ctl","version":1,"b":{"xoff":"1FF"}})", 8,
                              "b.xoff: XON、XOFFは00-FFの範囲で指定してください。"}),
-    [](const testing::TestParamInfo<FileCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(Tq73ctl, AnUnreadableFileIsRefused) {
     const Outcome run = RunTq73ctl({"apply", "/nonexistent/known-good.json"});

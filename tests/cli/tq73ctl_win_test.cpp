@@ -4,6 +4,7 @@
 #include "tests/cli/tq73ctl_cases.h"
 #include "tests/link/simulator_port.h"
 #include "tests/ports/registered_devices_win.h"
+#include "tests/support/case_name.h"
 #include "tests/support/json_outputs.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/wine/simulator_wire_win.h"
@@ -158,8 +159,7 @@ TEST_P(Commands, EndWithTheirStatusOutputAndWire) {
     EXPECT_EQ(received.Commands(), c.commands);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Commands, testing::ValuesIn(kTq73ctlCases),
-                         [](const testing::TestParamInfo<Tq73ctlCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, Commands, testing::ValuesIn(kTq73ctlCases), CaseName());
 
 // Windows names a port by its COM number in any case, or by its device path; a Linux path names none.
 TEST(Tq73ctlPortNames, PickThePortOrAreRefusedBeforeAnythingIsOpened) {

@@ -2,6 +2,7 @@
 
 #include "tests/link/simulated_device.h"
 
+#include "tests/support/case_name.h"
 #include "tests/support/commands_received.h"
 #include "tests/support/exchanges.h"
 
@@ -73,6 +74,6 @@ INSTANTIATE_TEST_SUITE_P(EachCommand, ApplyFails,
                                          // Found only once all four went out: the device took them all.
                                          ApplyFailure{
                                              "ShortSbrtb", {.shortReplies = {"SBRTB"}}, kUnsupportedReport, 4, 4}),
-                         [](const testing::TestParamInfo<ApplyFailure>& info) { return info.param.name; });
+                         CaseName());
 
 } // namespace

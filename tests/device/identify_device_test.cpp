@@ -1,6 +1,7 @@
 #include "device/load_device.h"
 
 #include "tests/link/simulated_device.h"
+#include "tests/support/case_name.h"
 #include "tests/support/exchanges.h"
 #include "tests/support/pty_pair.h"
 #include "text/messages.h"
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentifyCase{"OtherModel", "OKtq-73,anything,250\r", {"", "anything", "tq-73"}, {kUnsupportedReport}},
         IdentifyCase{"TooFewFields", "OKTQ-73,anything\r", {"", "anything", "TQ-73"}, {kUnsupportedReport}},
         IdentifyCase{"DeviceError", "07\r", {"", "", ""}, {DeviceError(7)}}),
-    [](const testing::TestParamInfo<IdentifyCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(SimulatedDevice, IdentifiesTheTq73ByItsFirmwareAndHardwareId) {
     DeviceIdentity identity;

@@ -2,6 +2,7 @@
 
 #include "tests/link/simulated_device.h"
 
+#include "tests/support/case_name.h"
 #include "tests/support/commands_received.h"
 #include "tests/support/exchanges.h"
 #include "tests/support/load_failure_cases.h"
@@ -66,7 +67,6 @@ TEST_P(LoadFails, AtTheFirstFailureWithWhatCameBefore) {
     EXPECT_EQ(identity.firmwareText, "") << "the identity only comes with a whole load";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWay, LoadFails, testing::ValuesIn(kLoadFailureCases),
-                         [](const testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachWay, LoadFails, testing::ValuesIn(kLoadFailureCases), CaseName());
 
 } // namespace

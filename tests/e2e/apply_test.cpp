@@ -3,6 +3,7 @@
 #include "tests/support/exchanges.h"
 
 #include "app/window_texts.h"
+#include "tests/support/case_name.h"
 #include "text/messages.h"
 
 #include <QLineEdit>
@@ -108,8 +109,7 @@ TEST_P(Refused, ShowsItsMessageAndSendsNothing) {
     EXPECT_EQ(ConnectButton()->text(), msg::kCaptionDisconnect) << "a refusal keeps the connection";
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, Refused, testing::ValuesIn(kRefusalCases),
-                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Checks, Refused, testing::ValuesIn(kRefusalCases), CaseName());
 
 TEST_F(Apply, AFailureHalfWayKeepsWhatTheDeviceAcceptedAndSendsNothingMore) {
     Connect();

@@ -7,6 +7,7 @@
 
 #include "app/window_texts.h"
 #include "sim/escaped.h"
+#include "tests/support/case_name.h"
 #include "tests/support/exchanges.h"
 #include "tests/support/load_failure_cases.h"
 #include "tests/support/port_holder.h"
@@ -312,8 +313,7 @@ std::vector<FaultCase> LoadCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Load, FaultMatrix, testing::ValuesIn(LoadCases()),
-                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Load, FaultMatrix, testing::ValuesIn(LoadCases()), CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Apply, FaultMatrix,
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                   First(kApply, 2),
                   0,
                   kHangUpNeedsRoot}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+    CaseName());
 
 // Prints the table once every case has run.
 class PrintTable : public testing::Environment {

@@ -4,6 +4,7 @@
 #include "tests/e2e/end_to_end.h"
 
 #include "app/window_texts.h"
+#include "tests/support/case_name.h"
 #include "text/messages.h"
 
 #include <QApplication>
@@ -131,6 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
                               },
                               false}),
-    [](const testing::TestParamInfo<Departure>& info) { return info.param.name; });
+    CaseName());
 
 } // namespace

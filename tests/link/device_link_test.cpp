@@ -1,5 +1,6 @@
 #include "link/device_link.h"
 
+#include "tests/support/case_name.h"
 #include "tests/support/exchanges.h"
 #include "tests/support/pty_pair.h"
 #include "tests/support/recording_reporter.h"
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"LineFeedsBeforeTheReplyPassedOver", "\n\nOKa\r", true, "a"},
         ReplyCase{"LineFeedInsideTheReplyKept", "OK\na\r", true, "\na"},
         ReplyCase{"NothingButLineFeeds", std::string(40, '\n'), false, ExchangeFailed(exchange_code::kReplyTooLong)}),
-    [](const testing::TestParamInfo<ReplyCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(ExchangeTest, TheRestOfAnOverlongReplyIsDiscardedBeforeTheNextCommand) {
     EXPECT_EQ(Exchange(std::string(100, 'z') + "\rOKstale\r"), kResultFail);

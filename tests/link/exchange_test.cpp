@@ -2,6 +2,7 @@
 // COM port under Wine. The same cases on both systems.
 #include "link/device_link.h"
 #include "tests/link/simulator_port.h"
+#include "tests/support/case_name.h"
 #include "tests/support/exchanges.h"
 #include "tests/support/recording_reporter.h"
 #include "text/messages.h"
@@ -101,6 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   Fails("GXCHB", ExchangeFailed(3))}},
                     ExchangeCase{"SlowReply", "SlowReply", {Ok("GXCHB", "B,11,13")}},
                     ExchangeCase{"CrLf", "CrLf", kLoadSteps}, ExchangeCase{"SlowCrLf", "SlowCrLf", kLoadSteps}),
-    [](const testing::TestParamInfo<ExchangeCase>& info) { return info.param.name; });
+    CaseName());
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "link/system_code_page.h"
 #include "protocol/apply_settings.h"
 #include "protocol/port_settings.h"
+#include "tests/support/case_name.h"
 #include "text/messages.h"
 
 namespace {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"0019200", 0, 0, 0, 0, "11", "13"},
                               {},
                               {19200, '8', 'N', '1', 'N', 0x11, 0x13}}),
-    [](const testing::TestParamInfo<ApplyCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(SimulatedDevice, ALoadReadsBothPortsInOrder) {
     for (const DevicePort port : kDevicePorts) {

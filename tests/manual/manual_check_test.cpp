@@ -1,4 +1,5 @@
 #include "manual/manual_check.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         ManualCase{"OnlyBeforeTheFirstPart",
                    "<h3>二つ目です。</h3><h1>日本語</h1><h3>一つ目です。<br />code: N</h3>",
                    {{"日本語", "kSecond"}}}),
-    [](const ::testing::TestParamInfo<ManualCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(MissingMessages, APageWithoutPartsExplainsNothing) {
     const std::vector<std::string> lines = MissingMessages("<h2>二つ目です。</h2>", kMessages);

@@ -1,4 +1,5 @@
 #include "ports/add_port.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AddPortCase{"Utf8PrefixAfterHighByte", "\x83(COM3)", kSingleByteOrUtf8, "COM3"},
                     AddPortCase{"Cp932ParenthesisInsideCharacter", "Device (COM3\x81)", kCp932, std::nullopt},
                     AddPortCase{"Utf8ParenthesisAfterHighByte", "Device (COM3\x81)", kSingleByteOrUtf8, "COM3"}),
-    [](const testing::TestParamInfo<AddPortCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(AddPort, KeepsDiscoveryOrderAndDuplicates) {
     PortTable table;

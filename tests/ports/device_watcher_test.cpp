@@ -1,5 +1,6 @@
 #include "ports/device_watcher.h"
 #include "testbed/testbed.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, DeviceWatcherTest,
                          testing::Values(WatchCase{"Tq73", FakeDevice::Tq73},
                                          WatchCase{"UsbSerialAdapter", FakeDevice::UsbSerialAdapter},
                                          WatchCase{"SerialPort", FakeDevice::SerialPort}),
-                         [](const testing::TestParamInfo<WatchCase>& info) { return info.param.name; });
+                         CaseName());
 
 class DeviceWatcherQuietTest : public WatcherFixture {};
 

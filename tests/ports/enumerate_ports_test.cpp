@@ -1,6 +1,7 @@
 #include "ports/enumerate_ports.h"
 #include "testbed/testbed.h"
 #include "tests/ports/udev_descriptions.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnumerateCase{"PhantomWithoutType", {}, k8250PortWithoutType, {}},
         EnumerateCase{"VirtualTerminal", {}, kVirtualTerminal, {}},
         EnumerateCase{"PortWithoutNode", {}, kPortWithoutNode, {}}),
-    [](const testing::TestParamInfo<EnumerateCase>& info) { return info.param.name; });
+    CaseName());
 
 class EnumerateManyPortsTest : public testing::Test {
 protected:

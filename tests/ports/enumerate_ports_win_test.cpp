@@ -3,6 +3,7 @@
 #include "ports/device_names.h"
 #include "ports/enumerate_ports.h"
 #include "tests/ports/registered_devices_win.h"
+#include "tests/support/case_name.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EnumerationCase{"DiscoveryOrder",
                                     {{L"A", L"B (COM8)"}, {L"A", L"C"}, {L"A", L"D (COM7)"}, {L"A", L"E (COM7)"}},
                                     {{"B (COM8)", "COM8"}, {"D (COM7)", "COM7"}, {"E (COM7)", "COM7"}}}),
-    [](const testing::TestParamInfo<EnumerationCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(EnumeratePorts, ANameThatIsNoTextIsPassedOver) {
     RegisteredDevices devices(L"VID_7173&PID_0074");

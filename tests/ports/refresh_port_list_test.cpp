@@ -1,5 +1,6 @@
 #include "ports/refresh_port_list.h"
 #include "tests/ports/fake_port_list.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"Cp932SecondByteIsNotUsb", {}, std::nullopt, {Com(1), kCp932NotUsb}, true, 0, CodePage::Cp932},
         RefreshCase{
             "Utf8HighByteBeforeUsb", {}, std::nullopt, {Com(1), kCp932NotUsb}, true, 1, CodePage::SingleByteOrUtf8}),
-    [](const testing::TestParamInfo<RefreshCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(RefreshPortList, EnablesTheListAgainWhenPortsReturn) {
     PortTable table;

@@ -1,5 +1,6 @@
 #include "protocol/apply_settings.h"
 
+#include "tests/support/case_name.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"InnerLineFeed", "96\n00", kNotDigits}, RateCase{"LongestThatFits", "0000000000009600", ""},
         RateCase{"TooLongForTheLine", "00000000000009600", kRange},
         RateCase{"BlanksTooLongForTheLine", "         9600    ", kRange}),
-    [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
+    CaseName());
 
 struct FlowCharCase {
     const char* name;
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FlowCharCase{"ThirtyTwoBits", "FFFFFFFF", kHexRange, ""},
                     FlowCharCase{"Beyond32Bits", "100000000", kHexRange, ""},
                     FlowCharCase{"ManyDigits", "FFFFFFFFFFFFFFFFFFFFFFFFFFFF", kHexRange, ""}),
-    [](const testing::TestParamInfo<FlowCharCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(PlanApply, BuildsTheFourCommandsOfATypicalApply) {
     const PanelInput a{"38400", 1, 2, 1, 1, "11", "13"};

@@ -1,4 +1,5 @@
 #include "protocol/fields.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"Cp932HalfWidthKatakanaIsSingleByte", "\xB1,z", CodePage::Cp932, {"\xB1", "z"}},
         SplitCase{"Cp932LeadByteAtEnd", "a,\x81", CodePage::Cp932, {"a", "\x81"}},
         SplitCase{"Cp932LeadByteAlone", "\x9F", CodePage::Cp932, {"\x9F"}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+    CaseName());
 
 } // namespace

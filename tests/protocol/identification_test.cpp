@@ -1,4 +1,5 @@
 #include "protocol/identification.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdentificationCase{"WrongModelAndShort", "XX", Status::OtherModel, ""},
         IdentificationCase{"ModelOnly", "TQ-73", Status::TooFewFields, ""},
         IdentificationCase{"TwoFields", "TQ-73,x", Status::TooFewFields, ""}),
-    [](const testing::TestParamInfo<IdentificationCase>& info) { return info.param.name; });
+    CaseName());
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "protocol/reply_line.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReplyStatusTest,
                                          StatusCase{"LowerCaseOk", "ok", false, "", 10 * 'o' + 'k' - 528},
                                          StatusCase{"OneCharacter", "9", false, "", 10 * '9' - 528},
                                          StatusCase{"HighBytes", "\xFF\x80", false, "", 10 * -1 + -128 - 528}),
-                         [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+                         CaseName());
 
 } // namespace

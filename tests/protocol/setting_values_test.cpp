@@ -1,4 +1,5 @@
 #include "protocol/setting_values.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DifferenceCase{"ParityAlone", {"9600", 0, 2, 0, 0, "11", "13"}, {Parity}},
                     DifferenceCase{"RateThatIsNoFigure", {"96OO", 0, 0, 0, 0, "11", "13"}, {Rate}},
                     DifferenceCase{"AboveAByteIsNotItsLowByte", {"9600", 0, 0, 0, 0, "111", "113"}, {Xon, Xoff}}),
-    [](const testing::TestParamInfo<DifferenceCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(SettingValues, FlowCharacterInLowerCaseIsTheSameByte) {
     EXPECT_TRUE(DifferingFields({"9600", 0, 0, 0, 0, "0A", "FF"}, {"9600", 0, 0, 0, 0, "a", "ff"}).empty());

@@ -1,4 +1,5 @@
 #include "sim/device_model.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Identification, DeviceModelTest,
                                          ModelCase{"LowerCase", {}, "ginf", "01"},
                                          ModelCase{"TrailingBlank", {}, "GINF ", "01"},
                                          ModelCase{"Empty", {}, "", "01"}, ModelCase{"Unknown", {}, "XYZ", "01"}),
-                         [](const testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Reading, DeviceModelTest,
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModelCase{"GxchWithField", {}, "GXCHB,", "02"}, ModelCase{"PortC", {}, "GBRTC", "01"},
                     ModelCase{"LowerPortLetter", {}, "GBRTa", "01"}, ModelCase{"NoPortLetter", {}, "GBRT", "01"},
                     ModelCase{"TwoPortLetters", {}, "GXCHAB", "01"}, ModelCase{"LowerCaseCommand", {}, "gbrta", "01"}),
-    [](const testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     LineSettings, DeviceModelTest,
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelCase{"FirstErrorInFieldOrder", {}, "SBRTA,199,7,N,1,N", "03"},
         ModelCase{"RefusedChangesNothing", {"SBRTA,9600,7,N,1,H"}, "GBRTA", "OKA,9600,8,N,1,N,0.00"},
         ModelCase{"RefusedRateChangesNothing", {"SBRTA,199,7,E,1,H"}, "GBRTA", "OKA,9600,8,N,1,N,0.00"}),
-    [](const testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     FlowCharacters, DeviceModelTest,
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ModelCase{"Empty", {}, "SXCHA,,13", "08"}, ModelCase{"TooFewFields", {}, "SXCHA,11", "02"},
                     ModelCase{"TooManyFields", {}, "SXCHA,11,13,15", "02"},
                     ModelCase{"RefusedChangesNothing", {"SXCHA,05,ZZ"}, "GXCHA", "OKA,11,13"}),
-    [](const testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(DeviceModelIdentityTest, GinfReportsTheIdentityGiven) {
     DeviceModel model({.model = "TQ-74", .hardwareId = "HW-9", .firmwareVersion = 5});

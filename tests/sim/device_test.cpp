@@ -1,4 +1,5 @@
 #include "sim/device.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WireCase{"LongestKept", {}, std::string(64, 'G') + "\r", "01\r"},
                     WireCase{"TooLong", {}, std::string(65, 'G') + "\r", "10\r"},
                     WireCase{"TooLongThenNext", {}, "GINF" + std::string(1000, ',') + "\rGXCHA\r", "10\rOKA,11,13\r"}),
-    [](const testing::TestParamInfo<WireCase>& info) { return info.param.name; });
+    CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DeviceWireTest,
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {.trailingLf = true, .longReply = true, .shortReplies = {"GXCHA"}},
                              "GXCHA\r",
                              "OKA,11" + kFiller + "\r\n"}),
-    [](const testing::TestParamInfo<WireCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(DeviceWireTest, LineMayArriveInPieces) {
     Device device;

@@ -1,5 +1,6 @@
 #include "sim/escaped.h"
 #include "sim/wire_line.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"Backslash", "a\\r", "a\\\\r"},
                     EscapeCase{"ControlAndHigh", std::string("\0\x1F\x7F\xFF", 4), "\\x00\\x1F\\x7F\\xFF"},
                     EscapeCase{"Empty", "", ""}),
-    [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(WireLineTest, PrintsAsALogLine) {
     std::ostringstream os;

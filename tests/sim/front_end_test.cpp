@@ -1,5 +1,6 @@
 #include "sim/pseudo_terminal.h"
 
+#include "tests/support/case_name.h"
 #include "tests/support/child_program.h"
 #include "tests/support/line_io.h"
 
@@ -114,6 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"MissingPort", {"--port", "/nonexistent/tty"}, 1, "cannot open /nonexistent/tty"},
                     UsageCase{"NotATty", {"--port", "/dev/null"}, 1, "raw mode"},
                     UsageCase{"UnwritableLog", {"--pty", "--log", "/nonexistent/dir/log"}, 1, "cannot write"}),
-    [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+    CaseName());
 
 } // namespace

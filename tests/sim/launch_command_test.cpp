@@ -1,4 +1,5 @@
 #include "sim/launch_command.h"
+#include "tests/support/case_name.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LaunchCommandTest,
                                          CommandCase{"Joined", "silenton", LaunchCommand::Unknown},
                                          CommandCase{"UpperCase", "QUIT", LaunchCommand::Unknown},
                                          CommandCase{"Prefix", "un", LaunchCommand::Unknown}),
-                         [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+                         CaseName());
 
 TEST(LaunchCommandHelpTest, ListsEveryCommand) {
     const std::string help = tq73sim::LaunchCommandHelp();

@@ -2,6 +2,7 @@
 #include "sim/help_text.h"
 #include "sim/launch_command.h"
 #include "sim/options.h"
+#include "tests/support/case_name.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"LaunchAfterDashes",
                     {"--launch", "--byte-delay", "5", "--", "--program", "--pty"},
                     {.mode = Mode::Launch, .program = {"--program", "--pty"}, .faults = {.byteDelay = 5ms}}}),
-    [](const testing::TestParamInfo<OptionsCase>& info) { return info.param.name; });
+    CaseName());
 
 struct RefusedCase {
     const char* name;
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"ShortReplyEmpty", {"--pty", "--short-reply", ""}, "--short-reply"},
                     RefusedCase{"ShortReplyBlank", {"--pty", "--short-reply", "GB RTA"}, "--short-reply"},
                     RefusedCase{"IgnoreNoWord", {"--pty", "--ignore", "SBRTA,9600"}, "--ignore"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST(HelpTextTest, DocumentsEveryOptionAndErrorNumber) {
     const std::string help = tq73sim::HelpText();

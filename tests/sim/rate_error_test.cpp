@@ -23,6 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateErrorTest,
                                          RateCase{921600, "0.00"}, RateCase{1000, "-0.04"}, RateCase{1500, "0.07"},
                                          RateCase{5000, "0.17"}, RateCase{31250, "1.69"}, RateCase{203, "0.00"},
                                          RateCase{368640, "-16.67"}, RateCase{1000000, "-7.84"}),
-                         [](const testing::TestParamInfo<RateCase>& info) { return std::to_string(info.param.rate); });
+                         [](const testing::TestParamInfo<RateCase>& info) {
+                             return "At" + std::to_string(info.param.rate) + "Bps";
+                         });
 
 } // namespace

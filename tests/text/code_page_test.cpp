@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "text/code_page.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FindInCodePageTest,
                                          FindCase{"DoubleByteA1Leads", "\xA1USB", "USB", CodePage::DoubleByte, npos},
                                          FindCase{"DoubleByte80IsSingle", "\x80USB", "USB", CodePage::DoubleByte, 1},
                                          FindCase{"DoubleByteFfIsSingle", "\xFFUSB", "USB", CodePage::DoubleByte, 1}),
-                         [](const testing::TestParamInfo<FindCase>& info) { return info.param.name; });
+                         CaseName());
 
 TEST(FindInCodePage, StartsAtTheGivenPosition) {
     EXPECT_EQ(FindInCodePage("a,b,c", ",", CodePage::Cp932, 2), 3u);

@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "text/messages.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,6 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"ConversionInValueStays", msg::kRateFigure, "%s%%", "bps (%s%% %)"},
                     FormatCase{"LonePercentAtTheEnd", "50%", "x", "50%"},
                     FormatCase{"OtherConversionsStay", "%d %s", "x", "%d x"}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+    CaseName());
 
 } // namespace

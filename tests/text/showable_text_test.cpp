@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "text/showable_text.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShowableTextTest,
                                          ShowCase{"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
                                          ShowCase{"PastUnicode", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
                                          ShowCase{"FourBytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}),
-                         [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+                         CaseName());
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/case_name.h"
 #include "wintext/wide_text.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ConversionCase{"FullWidthDigitIsNoAsciiOne", Way::Narrows, 1252, "?"sv, L"\xFF11"sv},
                     ConversionCase{"JapaneseInWestern", Way::Narrows, 1252, "?(COM3)"sv, L"\x30C8(COM3)"sv},
                     ConversionCase{"UnpairedSurrogateInWestern", Way::Narrows, 1252, "a?"sv, L"a\xD800"sv}),
-    [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // CP_ACP is the code page the system runs in: each of the two the tests run in reads and writes it as its own.
 TEST(AnsiCodePageTest, IsTheSystems) {

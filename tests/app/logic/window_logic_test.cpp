@@ -12,6 +12,7 @@
 #include "tests/app/logic/recording_host.h"
 #include "text/messages.h"
 
+#include "tests/support/case_name.h"
 #include "tests/support/commands_received.h"
 #include "tests/support/exchanges.h"
 #include "tests/support/load_failure_cases.h"
@@ -164,8 +165,7 @@ TEST_P(LoadFails, ShowsItsMessageAndEndsDisconnectedWithThePortClosed) {
     EXPECT_EQ(host[IDC_CONNECT].text, msg::kCaptionDisconnect) << "the port was let go: it opens again at once";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWay, LoadFails, testing::ValuesIn(kLoadFailureCases),
-                         [](const testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EachWay, LoadFails, testing::ValuesIn(kLoadFailureCases), CaseName());
 
 struct SetCase {
     const char* name;
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"ErrorOnSbrtb", kNoEdit, {.errors = {{"SBRTB", 9}}}, ExchangeFailed(9), 2},
         SetCase{"ErrorOnSxcha", kNoEdit, {.errors = {{"SXCHA", 8}}}, ExchangeFailed(8), 3},
         SetCase{"ErrorOnSxchb", kNoEdit, {.errors = {{"SXCHB", 2}}}, ExchangeFailed(2), 4}),
-    [](const testing::TestParamInfo<SetCase>& info) { return info.param.name; });
+    CaseName());
 
 TEST_F(WindowLogic, AnAppliedSetShowsTheDevicesFiguresAndATypedRateClearsItsFigure) {
     ASSERT_NO_FATAL_FAILURE(Connect());

@@ -1,5 +1,6 @@
 #include "app/qt/CTQ73setApp.h"
 #include "tests/app/qt/qt_print.h"
+#include "tests/support/case_name.h"
 
 #include <QTest>
 #include <QTimer>
@@ -43,6 +44,6 @@ TEST_P(StartUp, RunsTheWindowUntilItIsClosedThenEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, StartUp, ::testing::Values(CloseCase{"Escape", true}, CloseCase{"CloseBox", false}),
-                         [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+                         CaseName());
 
 } // namespace

@@ -71,6 +71,9 @@ TEST_P(DialogUnitsBaseX, FollowsWindowsRounding) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialogUnitsBaseX,
                          ::testing::Values(BaseXCase{369, 7}, BaseXCase{364, 7}, BaseXCase{363, 7}, BaseXCase{337, 6},
-                                           BaseXCase{389, 7}, BaseXCase{390, 8}, BaseXCase{0, 0}));
+                                           BaseXCase{389, 7}, BaseXCase{390, 8}, BaseXCase{0, 0}),
+                         [](const ::testing::TestParamInfo<BaseXCase>& info) {
+                             return "AlphabetOf" + std::to_string(info.param.alphabetWidth) + "Pixels";
+                         });
 
 } // namespace

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ManualCase{"None", {}, {"bin"}, "bin/TQ-73set", nullptr},
                       ManualCase{"OnlyItsFolder", {}, {"bin/manual", "share/tq73set/manual"}, "bin/TQ-73set", nullptr},
                       ManualCase{"IndexIsAFolder", {}, {kBeside}, "bin/TQ-73set", nullptr}),
-    [](const ::testing::TestParamInfo<ManualCase>& info) { return info.param.name; });
+    CaseName());
 
 class OpenHelpTest : public ::testing::Test {
 protected:
@@ -121,3 +121,4 @@ TEST_F(OpenHelpTest, WhenNothingOpensTheManualSaysHelpCannotStart) {
 } // namespace
 
 #include "help_test.moc"
+#include "tests/support/case_name.h"

@@ -1,5 +1,6 @@
 // The program itself started as a user starts it, with and without a display.
 
+#include "tests/support/case_name.h"
 #include "tests/support/child_program.h"
 
 #include <gmock/gmock.h>
@@ -94,8 +95,7 @@ TEST_P(StartWithoutDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
                                             "; run it in a desktop session or under xvfb-run\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, StartWithoutDisplay, testing::ValuesIn(NoDisplayCases()),
-                         [](const testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Displays, StartWithoutDisplay, testing::ValuesIn(NoDisplayCases()), CaseName());
 
 // What Qt says while the application is being built is held back until it has been built, and then passed on:
 // with the plugin loader's messages switched on, its line about the platform plugin comes once the program runs.

@@ -1,3 +1,4 @@
+#include "app/control_ids.h"
 #include "app/qt/dialog_window.h"
 #include "tests/app/qt/active_window.h"
 #include "tests/app/qt/fake_ports.h"
@@ -169,7 +170,10 @@ TEST_P(RateField, ListShowsSixteenRatesWithoutScrolling) {
     rate->hidePopup();
 }
 
-INSTANTIATE_TEST_SUITE_P(PortsAAndB, RateField, ::testing::Values(1003, 1012));
+INSTANTIATE_TEST_SUITE_P(PortsAAndB, RateField, ::testing::Values(IDC_RATE_A, IDC_RATE_B),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == IDC_RATE_A ? "PortA" : "PortB";
+                         });
 
 TEST_F(WindowControls, PortListScrollsALongList) {
     auto* ports = Find<QComboBox>(1000);

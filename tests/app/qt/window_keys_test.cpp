@@ -3,6 +3,7 @@
 #include "tests/app/qt/fake_ports.h"
 #include "tests/app/qt/message_box_catcher.h"
 #include "tests/app/qt/qt_print.h"
+#include "tests/support/case_name.h"
 #include "text/messages.h"
 
 #include <QAbstractItemView>
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Modifiers, HelpKey,
                                            HelpKeyCase{"Ctrl", Qt::ControlModifier, false},
                                            HelpKeyCase{"Alt", Qt::AltModifier, false},
                                            HelpKeyCase{"CtrlShift", Qt::ControlModifier | Qt::ShiftModifier, false}),
-                         [](const ::testing::TestParamInfo<HelpKeyCase>& info) { return info.param.name; });
+                         CaseName());
 
 TEST_F(WindowKeys, HelpClosesADroppedList) {
     auto* rate = Find<QComboBox>(1012);
@@ -193,7 +194,7 @@ TEST_P(DroppedList, EnterPicksNothingAndLeavesTheListOpen) {
 INSTANTIATE_TEST_SUITE_P(Lists, DroppedList,
                          ::testing::Values(DroppedListCase{"Port", 1000}, DroppedListCase{"RateA", 1003},
                                            DroppedListCase{"RateB", 1012}),
-                         [](const ::testing::TestParamInfo<DroppedListCase>& info) { return info.param.name; });
+                         CaseName());
 
 // The message box is not part of the window: Enter there presses its OK button.
 TEST_F(WindowKeys, EnterStillAnswersAMessageBox) {

@@ -207,7 +207,13 @@ TEST_P(WindowControl, ExistsWithItsKindTextAndPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Template, WindowControl, ::testing::ValuesIn(kExpected));
+INSTANTIATE_TEST_SUITE_P(Template, WindowControl, ::testing::ValuesIn(kExpected),
+                         [](const ::testing::TestParamInfo<ExpectedControl>& info) {
+                             const ExpectedControl& c = info.param;
+                             return c.id != IDC_STATIC ? "Id" + std::to_string(c.id)
+                                                       : "StaticAt" + std::to_string(c.dialogUnits.x()) + "x" +
+                                                             std::to_string(c.dialogUnits.y());
+                         });
 
 class WindowLayout : public ::testing::Test {
 protected:

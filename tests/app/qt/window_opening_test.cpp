@@ -4,6 +4,7 @@
 #include "tests/app/qt/fake_ports.h"
 #include "tests/app/qt/panel_widgets.h"
 #include "tests/app/qt/qt_print.h"
+#include "tests/support/case_name.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {QStringLiteral("通信ポート (ttyS0)"), QStringLiteral("USB シリアル デバイス (ttyUSB0)")},
                           1},
                       OpeningCase{"EnumerationFails", [](PortTable&) { return false; }, {}, -1}),
-    [](const ::testing::TestParamInfo<OpeningCase>& info) { return info.param.name; });
+    CaseName());
 
 // What a connected window shows, as a load leaves it.
 class EnableControlsTest : public ::testing::Test {

@@ -1,7 +1,9 @@
+#include "app/control_ids.h"
 #include "app/qt/dialog_window.h"
 #include "tests/app/qt/active_window.h"
 #include "tests/app/qt/fake_ports.h"
 #include "tests/app/qt/qt_print.h"
+#include "tests/support/case_name.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -93,7 +95,14 @@ TEST_P(FlowCharacterField, KeepsALongerLoadedTextWholeAndStillLimitsTyping) {
     EXPECT_EQ(Field()->text(), QStringLiteral("ABCDEF"));
 }
 
-INSTANTIATE_TEST_SUITE_P(XonAndXoffOfBothPorts, FlowCharacterField, ::testing::Values(1038, 1040, 1046, 1048));
+// Each field by its name: XonA, XoffA, XonB, XoffB.
+std::string FieldName(const ::testing::TestParamInfo<int>& info) {
+    const std::string name = info.param == IDC_XON_A || info.param == IDC_XON_B ? "Xon" : "Xoff";
+    return name + (info.param == IDC_XON_A || info.param == IDC_XOFF_A ? "A" : "B");
+}
+
+INSTANTIATE_TEST_SUITE_P(XonAndXoffOfBothPorts, FlowCharacterField,
+                         ::testing::Values(IDC_XON_A, IDC_XOFF_A, IDC_XON_B, IDC_XOFF_B), FieldName);
 
 struct RateEditCase {
     const char* name;
@@ -154,6 +163,6 @@ INSTANTIATE_TEST_SUITE_P(Edits, RateEdit,
                                            RateEditCase{"ListInB", 1, PickFromTheList, true},
                                            RateEditCase{"ProgramInA", 0, SetByTheProgram, false},
                                            RateEditCase{"ProgramInB", 1, SetByTheProgram, false}),
-                         [](const ::testing::TestParamInfo<RateEditCase>& info) { return info.param.name; });
+                         CaseName());
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ports/device_change.h"
 #include "testbed/testbed.h"
 #include "tests/app/qt/qt_print.h"
+#include "tests/support/case_name.h"
 
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -112,6 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"VolumeArrival", {kDbtDeviceArrival, DBT_DEVTYP_VOLUME}, false},
                       ChangeCase{"VolumeRemoval", {kDbtDeviceRemoveComplete, DBT_DEVTYP_VOLUME}, false},
                       ChangeCase{"PortQueryRemove", {DBT_DEVICEQUERYREMOVE, kDbtDevTypPort}, false}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+    CaseName());
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/e2e/win32/window_driver.h"
 #include "tests/link/simulator_port.h"
 #include "tests/ports/registered_devices_win.h"
+#include "tests/support/case_name.h"
 #include "tests/support/exchanges.h"
 #include "tests/support/load_failure_cases.h"
 #include "tests/wine/simulator_wire_win.h"
@@ -193,8 +194,7 @@ TEST_P(Refused, ShowsItsMessageAndSendsNothing) {
     EXPECT_EQ(window->Text(IDC_CONNECT), Wide(msg::kCaptionDisconnect)) << "a refusal keeps the connection";
 }
 
-INSTANTIATE_TEST_SUITE_P(Checks, Refused, testing::ValuesIn(kRefusalCases),
-                         [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Checks, Refused, testing::ValuesIn(kRefusalCases), CaseName());
 
 // The load failures that a simulator of simulators.cmake makes, which serves them here.
 std::vector<LoadFailureCase> ServedLoadFailures() {
@@ -220,8 +220,7 @@ TEST_P(FailedLoad, IsReportedOnceAndEndsDisconnected) {
     EXPECT_EQ(window->Text(IDC_RATE_B).empty(), c.handedOn < 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, FailedLoad, testing::ValuesIn(ServedLoadFailures()),
-                         [](const testing::TestParamInfo<LoadFailureCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Devices, FailedLoad, testing::ValuesIn(ServedLoadFailures()), CaseName());
 
 TEST_F(WindowEndToEnd, ADeviceEndingItsLinesWithCrLfConnects) {
     Open("CrLf", false);
