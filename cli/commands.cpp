@@ -11,6 +11,8 @@
 #include "cli/setting.h"
 #include "cli/watch.h"
 #include "ports/device_names.h"
+#include "ports/port_name.h"
+#include "ports/preferred_port.h"
 #include "text/messages.h"
 
 #include <cstdio>
@@ -22,8 +24,9 @@ void Say(const std::string& text) {
     Print(stderr, "tq73ctl: %s\n", text.c_str());
 }
 
-// The port to use: the one named, else the one the window would prefer. None when there is none, or when the
-// choice would be a guess for a command that writes.
+// The port to use: the one named, else the first USB port, which the window selects. None when there is no USB
+// port (the window would fall back on the first port, which may be anything), or when the choice would be a
+// guess for a command that writes.
 std::optional<std::string> ChoosePort(const Options& options, const PortEnumeration& enumerate, ExitStatus& status) {
     if (options.port) {
         std::string error;
@@ -36,7 +39,7 @@ std::optional<std::string> ChoosePort(const Options& options, const PortEnumerat
     }
     PortTable table;
     enumerate(table);
-    const std::vector<const PortEntry*> preferred = PreferredPorts(table);
+    const std::vector<const PortEntry*> preferred = UsbPorts(table);
     if (preferred.empty()) {
         Say("no USB serial port found; name the port with -p");
         status = ExitStatus::NoPort;

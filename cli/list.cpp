@@ -6,6 +6,7 @@
 #include "cli/probe.h"
 #include "cli/worker_pool.h"
 #include "ports/device_names.h"
+#include "ports/preferred_port.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,8 +47,8 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
         all.push_back(table.At(i));
     }
     const std::vector<const PortEntry*> asked = options.probe ? PortsToProbe(table, options.allPorts) : all;
-    const std::vector<const PortEntry*> preferred = PreferredPorts(table);
-    const PortEntry* first = preferred.empty() ? nullptr : preferred.front();
+    // The port the window selects, as nothing was selected before.
+    const PortEntry* first = table.At(PreferredPort(table));
     const std::size_t width = PortColumnWidth(all);
     const std::string indent(width + 4, ' ');
     json ports = json::array();

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "cli/exit_status.h"
+#include "ports/port_name.h"
 
 #include <optional>
 #include <string>
@@ -184,7 +185,8 @@ std::string HelpText() {
 Configures the TQ-73 serial interface device from the command line, with the checks of the TQ-73set window.
 
 Commands:
-  list           the serial ports as the window lists them; * marks the one it prefers. With --probe, also
+  list           the serial ports as the window lists them; * marks the one it selects (the first with USB in
+                 its label, else the first). With --probe, also
                  what answers on each port with USB in its label: a TQ-73 (firmware, hardware id) or why
                  not, and the names that stay with the device (USB serial number, /dev/serial/by-id/ link).
                  Probing writes GINF to each port it asks, up to 16 ports at once

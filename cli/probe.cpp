@@ -4,21 +4,11 @@
 #include "cli/output.h"
 #include "device/load_device.h"
 #include "link/serial_port.h"
+#include "ports/preferred_port.h"
 #include "protocol/identification.h"
-#include "text/code_page.h"
 
 #include <algorithm>
 #include <cctype>
-
-std::vector<const PortEntry*> PreferredPorts(const PortTable& table) {
-    std::vector<const PortEntry*> preferred;
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        if (FindInCodePage(table.At(i)->label, "USB", kLabelCodePage) != std::string_view::npos) {
-            preferred.push_back(table.At(i));
-        }
-    }
-    return preferred;
-}
 
 bool NamesTq73(std::string_view label) {
     const std::string_view model = kModelName;
@@ -44,7 +34,7 @@ std::vector<std::size_t> AskingOrder(const std::vector<const PortEntry*>& ports)
 
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts) {
     if (!allPorts) {
-        return PreferredPorts(table);
+        return UsbPorts(table);
     }
     std::vector<const PortEntry*> ports;
     for (std::size_t i = 0; i < table.Count(); ++i) {

@@ -27,9 +27,6 @@ struct Probe {
     std::string message;
 };
 
-// The ports the window would prefer: those whose label has "USB", in list order.
-std::vector<const PortEntry*> PreferredPorts(const PortTable& table);
-
 // True when a port's label, made from its USB identity (udev's model on Linux, the friendly name on Windows),
 // names a TQ-73: such a port that does not answer as one is a TQ-73 that failed.
 bool NamesTq73(std::string_view label);
@@ -38,7 +35,7 @@ bool NamesTq73(std::string_view label);
 // nothing behind it takes a whole time-out, which then runs while the TQ-73s are being done.
 std::vector<std::size_t> AskingOrder(const std::vector<const PortEntry*>& ports);
 
-// The ports a probe asks: those the window would prefer, or all.
+// The ports a probe asks: the USB ports, or all.
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts);
 
 // Opens the port and identifies the device (GINF). The port stays open only when a TQ-73 answered.

@@ -2,11 +2,11 @@
 
 #include "cli/json_documents.h"
 #include "cli/output.h"
-#include "cli/port_events.h"
 #include "cli/receipt.h"
 #include "cli/stop_signals.h"
 #include "cli/worker_pool.h"
 #include "ports/device_names.h"
+#include "ports/port_events.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,27 +1,9 @@
 #include "ports/refresh_port_list.h"
 
+#include "ports/preferred_port.h"
+
 #include <optional>
 #include <string>
-
-namespace {
-
-std::size_t FindSelection(const PortTable& table, const std::optional<std::string>& previous, CodePage codePage) {
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        if (FindInCodePage(table.At(i)->label, "USB", codePage) != std::string_view::npos) {
-            return i;
-        }
-    }
-    if (previous) {
-        for (std::size_t i = 0; i < table.Count(); ++i) {
-            if (table.At(i)->port == *previous) {
-                return i;
-            }
-        }
-    }
-    return 0;
-}
-
-} // namespace
 
 void RefreshPortList(PortTable& table, PortList& list, const PortEnumeration& enumerate, CodePage codePage) {
     // The selection must be read from the table as it was before the enumeration refills it.
@@ -41,5 +23,5 @@ void RefreshPortList(PortTable& table, PortList& list, const PortEnumeration& en
     for (std::size_t i = 0; i < table.Count(); ++i) {
         list.Append(table.At(i)->label);
     }
-    list.Select(FindSelection(table, previous, codePage));
+    list.Select(PreferredPort(table, previous, codePage));
 }

@@ -9,8 +9,7 @@
 // Refills the table with the ports present; false when that could not be done.
 using PortEnumeration = std::function<bool(PortTable&)>;
 
-// Rebuilds the list from a fresh enumeration. The first port whose label contains "USB" is selected, over
-// the previous choice; otherwise the previously selected port stays selected wherever it now is, and
-// without it the first item is. An empty or failed enumeration leaves the list empty and disabled.
+// Rebuilds the list from a fresh enumeration and selects the preferred port (PreferredPort), the previous
+// choice being the port selected before. An empty or failed enumeration leaves the list empty and disabled.
 void RefreshPortList(PortTable& table, PortList& list, const PortEnumeration& enumerate,
                      CodePage codePage = kLabelCodePage);

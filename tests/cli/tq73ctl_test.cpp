@@ -147,12 +147,18 @@ TEST_F(Tq73ctl, WithTwoUsbPortsGetNamesItsChoiceAndSetNeedsAPort) {
     testbed.Unplug(FakeDevice::UsbSerialAdapter);
 }
 
+// With no USB port, the window selects the first port, and list marks it so; a command without -p does not
+// take it, since anything may be behind it.
 TEST_F(Tq73ctl, WithoutAUsbPortSaysSoAndEndsWithItsStatus) {
     server.reset();
     testbed.Unplug(FakeDevice::Tq73);
+    ASSERT_TRUE(testbed.Plug(FakeDevice::SerialPort));
     const Outcome run = RunTq73ctl({"get"});
     EXPECT_EQ(run.status, 4);
     EXPECT_THAT(run.err, HasSubstr("no USB serial port"));
+    const Outcome list = RunTq73ctl({"list"});
+    EXPECT_THAT(list.out, testing::StartsWith("* ttyS0  "));
+    testbed.Unplug(FakeDevice::SerialPort);
 }
 
 struct FileCase {

@@ -1,4 +1,4 @@
-#include "cli/options.h"
+#include "ports/port_name.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/port_events.h"
+#include "ports/port_events.h"
 
 #include <thread>
 

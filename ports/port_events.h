@@ -3,9 +3,9 @@
 #include <chrono>
 #include <memory>
 
-// Wakes `watch` when ports may have come or gone, so that it lists them again: on Linux udev's device events
-// (the monitor the window uses), on Windows nothing, so that the ports are listed again each time the wait
-// ends.
+// Wakes a program that lists the ports over and over (tq73ctl watch) when ports may have come or gone: on Linux
+// udev's device events (the monitor the window uses), on Windows nothing, so that the ports are listed again
+// each time the wait ends.
 class PortEvents {
 public:
     PortEvents();
