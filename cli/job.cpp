@@ -1,6 +1,7 @@
 #include "cli/job.h"
 
 #include "cli/connection.h"
+#include "cli/failure_text.h"
 #include "cli/receipt.h"
 #include "protocol/identification.h"
 

@@ -1,5 +1,6 @@
 #include "cli/probe.h"
 
+#include "cli/failure_text.h"
 #include "cli/open_advice.h"
 #include "cli/output.h"
 #include "device/load_device.h"
@@ -41,29 +42,6 @@ std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts
         ports.push_back(table.At(i));
     }
     return ports;
-}
-
-std::string OneLine(const Report& report) {
-    std::string text = report.text;
-    for (char& c : text) {
-        if (c == '\n') {
-            c = ' ';
-        }
-    }
-    if (!report.systemCode) {
-        return text;
-    }
-    const std::string description = SystemMessage(report.code);
-    return description.empty() ? text : text + " (" + description + ")";
-}
-
-std::string FailureText(const DeviceLink& link, const std::string& more) {
-    return FailureText(link.LastFailure(), more);
-}
-
-std::string FailureText(const std::optional<Report>& failure, const std::string& more) {
-    const std::string text = failure ? OneLine(*failure) : "";
-    return text.empty() || more.empty() ? text + more : text + "; " + more;
 }
 
 Probe ProbePort(DeviceLink& link, const std::string& port) {

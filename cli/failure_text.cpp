@@ -1,0 +1,26 @@
+#include "cli/failure_text.h"
+
+#include "cli/output.h"
+
+std::string OneLine(const Report& report) {
+    std::string text = report.text;
+    for (char& c : text) {
+        if (c == '\n') {
+            c = ' ';
+        }
+    }
+    if (!report.systemCode) {
+        return text;
+    }
+    const std::string description = SystemMessage(report.code);
+    return description.empty() ? text : text + " (" + description + ")";
+}
+
+std::string FailureText(const DeviceLink& link, const std::string& more) {
+    return FailureText(link.LastFailure(), more);
+}
+
+std::string FailureText(const std::optional<Report>& failure, const std::string& more) {
+    const std::string text = failure ? OneLine(*failure) : "";
+    return text.empty() || more.empty() ? text + more : text + "; " + more;
+}
