@@ -5,10 +5,10 @@
 // ports, then takes one command a line from stdin until it closes:
 //   reset   every device as new: settings at their defaults, nothing received; answers "ready"
 //   report  a line per port, "NODE COMMAND ...", the commands it received since the reset in order, then "end"
-#include "bench/usb_descriptions.h"
 #include "sim/device.h"
 #include "sim/server.h"
 #include "testbed/testbed.h"
+#include "testbed/usb_serial_device.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,42 +23,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds kByteDelay{1};
-
-// A TQ-73 as the kernel and udev show a CDC-ACM device; the marks are those of Described.
-constexpr std::string_view kTq73 = R"(P: /devices/pci0000:00/0000:00:14.0/usb@B/@B-@P/@B-@P:1.0/tty/ttyACM@N
-N: ttyACM@N
-E: DEVNAME=/dev/ttyACM@N
-E: SUBSYSTEM=tty
-E: ID_BUS=usb
-E: ID_VENDOR=Tokyo
-E: ID_VENDOR_ID=7173
-E: ID_MODEL=TQ-73
-E: ID_MODEL_ID=0073
-E: ID_SERIAL_SHORT=@S
-E: ID_USB_DRIVER=cdc_acm
-E: DEVLINKS=/dev/serial/by-id/usb-Tokyo_TQ-73_@S-if00
-A: dev=166:@N
-L: device=../../../@B-@P:1.0
-
-P: /devices/pci0000:00/0000:00:14.0/usb@B/@B-@P/@B-@P:1.0
-E: DEVTYPE=usb_interface
-E: DRIVER=cdc_acm
-E: SUBSYSTEM=usb
-A: bInterfaceNumber=00
-L: driver=../../../../../../bus/usb/drivers/cdc_acm
-
-P: /devices/pci0000:00/0000:00:14.0/usb@B/@B-@P
-E: DEVTYPE=usb_device
-E: DRIVER=usb
-E: SUBSYSTEM=usb
-A: idVendor=7173
-A: idProduct=0073
-A: manufacturer=Tokyo
-A: product=TQ-73
-A: serial=@S
-A: bNumInterfaces=1
-L: driver=../../../../../bus/usb/drivers/usb
-)";
 
 // A port and what serves it. The device is made anew on each reset, so it needs a server of its own each time.
 struct Unit {
@@ -110,11 +74,11 @@ int main(int argc, char** argv) {
             unit.node = "ttyACM" + std::to_string(i);
             unit.identity.hardwareId = "TQ73-" + std::string(serial + 5);
             unit.faults.byteDelay = kByteDelay;
-            description = Described(kTq73, 1, i, serial);
+            description = UsbSerialDevice{.hubPort = i + 1, .number = i, .serial = serial}.Description();
         } else {
             unit.node = "ttyUSB" + std::to_string(i - tq73s);
             unit.faults.silent = true;
-            description = Described(kFtdiAdapter, 2, i - tq73s);
+            description = FtdiAdapter(2, i - tq73s + 1, i - tq73s).Description();
         }
         if (!testbed.Add(description)) {
             return 1;

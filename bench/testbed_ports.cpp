@@ -1,8 +1,8 @@
 // bench-testbed PORTS: a umockdev testbed with PORTS fake USB serial adapters (ttyUSB0 ...), each with its
 // node. Prints the testbed's directory, the UMOCKDEV_DIR under which a program started through
 // testbed/umockdev-run sees these ports instead of the system's, and keeps the testbed until stdin closes.
-#include "bench/usb_descriptions.h"
 #include "testbed/testbed.h"
+#include "testbed/usb_serial_device.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     }
     Testbed testbed;
     for (int i = 0; i < ports; ++i) {
-        if (!testbed.Add(Described(kFtdiAdapter, 1, i))) {
+        if (!testbed.Add(FtdiAdapter(1, i + 1, i).Description())) {
             return 1;
         }
     }

@@ -5,6 +5,7 @@
 #include "sim/device.h"
 #include "sim/server.h"
 #include "testbed/testbed.h"
+#include "testbed/usb_serial_device.h"
 #include "tests/cli/tq73ctl_run.h"
 #include "tests/support/child_program.h"
 #include "tests/support/commands_received.h"
@@ -37,7 +38,15 @@ struct Unit {
     tq73sim::Identity identity;
     tq73sim::Faults faults;
 
-    std::string ById() const { return "/dev/serial/by-id/usb-Tokyo_" + usbModel + "_" + serial + "-if00"; }
+    // The device on USB port n, at ttyACM<n>.
+    UsbSerialDevice Usb(std::size_t n) const {
+        UsbSerialDevice usb;
+        usb.hubPort = usb.number = static_cast<int>(n);
+        usb.model = usbModel;
+        usb.serial = serial;
+        return usb;
+    }
+    std::string ById() const { return Usb(1).ById(); }
 };
 
 const std::array<Unit, 5> kUnits = {{
@@ -49,18 +58,9 @@ const std::array<Unit, 5> kUnits = {{
 }};
 constexpr std::size_t kTq73s = 3;
 
-// A CDC-ACM device on USB port n, as umockdev-record writes it, with the properties udev's rules add.
+// A CDC-ACM device on USB port n, as umockdev-record writes it.
 std::string Description(std::size_t n, const Unit& unit) {
-    const std::string usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-" + std::to_string(n);
-    return "P: " + usb + "/1-" + std::to_string(n) + ":1.0/tty/" + unit.node + "\nN: " + unit.node +
-           "\nE: DEVNAME=/dev/" + unit.node + "\nE: SUBSYSTEM=tty\nE: ID_BUS=usb\nE: ID_MODEL=" + unit.usbModel +
-           "\nE: ID_SERIAL_SHORT=" + unit.serial + "\nE: ID_USB_DRIVER=cdc_acm\nE: DEVLINKS=" + unit.ById() +
-           " /dev/serial/by-path/pci-0000:00:14.0-usb-0:" + std::to_string(n) +
-           ":1.0\nA: dev=166:" + std::to_string(n) + "\n\nP: " + usb + "/1-" + std::to_string(n) +
-           ":1.0\nE: DEVTYPE=usb_interface\nE: DRIVER=cdc_acm\nE: SUBSYSTEM=usb\n"
-           "L: driver=../../../../../../bus/usb/drivers/cdc_acm\n\nP: " +
-           usb +
-           "\nE: DEVTYPE=usb_device\nE: DRIVER=usb\nE: SUBSYSTEM=usb\nL: driver=../../../../../bus/usb/drivers/usb\n";
+    return unit.Usb(n).Description();
 }
 
 const std::string kConfiguration = R"({"format":"tq73ctl","version":1,"a":{"rate":"38400"},"b":{"parity":"E"}})";
