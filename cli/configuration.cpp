@@ -17,7 +17,7 @@ constexpr std::string_view kFormat = kConfigurationDocument.format;
 constexpr int kVersion = kConfigurationDocument.version;
 // Read-only: shown by `get`, never written to the device.
 constexpr std::string_view kRateError = "rateError";
-// For the reader only: who the file was saved from.
+// For the reader only: who the file was saved from. A text each.
 constexpr std::string_view kDeviceKeys[] = {"port", "serial", "link", "firmware", "hardwareId"};
 // A configuration is two levels deep, a receipt line three; anything much deeper is neither, and is refused
 // before it costs memory.
@@ -112,12 +112,10 @@ bool ReadDevice(const json& device, std::string& error) {
         error = "\"device\" must be an object";
         return false;
     }
+    // A later version may say more of the device: what is written for the reader only cannot change a setting,
+    // so a key not known here is passed over.
     for (const auto& [key, value] : device.items()) {
-        if (std::ranges::find(kDeviceKeys, key) == std::end(kDeviceKeys)) {
-            error = "\"device\" has no key " + Quoted(key);
-            return false;
-        }
-        if (!value.is_string()) {
+        if (std::ranges::find(kDeviceKeys, key) != std::end(kDeviceKeys) && !value.is_string()) {
             error = "\"device." + key + "\" must be a text";
             return false;
         }

@@ -27,5 +27,6 @@ std::optional<nlohmann::ordered_json> ParseStrictly(std::string_view text, std::
 
 // The settings a configuration file names. None, with the reason in `error`, when the text is no JSON (invalid
 // UTF-8, trailing text, a key twice in one object, nesting deeper than a configuration's), is not this format,
-// names a key it does not know, or gives a value of the wrong type. A UTF-8 byte-order mark is taken.
+// names a key it does not know (but within "device", which is for the reader only), or gives a value of the
+// wrong type. A UTF-8 byte-order mark is taken.
 std::optional<std::vector<Setting>> ParseConfiguration(std::string_view text, std::string& error);

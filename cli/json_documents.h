@@ -15,9 +15,9 @@
 
 // tq73ctl's JSON, one vocabulary for every command and the receipt (schemas/*.schema.json describe each kind).
 // Every document, and every line of a JSON Lines stream, begins with "format", which names its kind, and
-// "version", the version of that kind's contract: a key may be added within a version, never removed or given
-// another meaning. A port's keys come in one order wherever they appear: port, serial, link, probe, model,
-// firmware, hardwareId, outcome, status, message, and then what the command found.
+// "version", the version of that kind's contract: a version may gain keys, never lose one or give one another
+// meaning, so a reader ignores keys it does not know. A port's keys come in one order wherever they appear: port,
+// serial, link, probe, model, firmware, hardwareId, outcome, status, message, and then what the command found.
 struct DocumentKind {
     std::string_view format;
     int version;

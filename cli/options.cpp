@@ -237,8 +237,9 @@ Options:
   --json             JSON for scripts, each document with its "format" and "version": list a list of the ports;
                      get a configuration file that apply takes; diff, set and apply a document with the status,
                      the counts and each port (its names, outcome, status, message, differences, and the
-                     settings before and after), printed whatever became of the port; watch a JSON line per
-                     device, as such a port, and one when it ends. The manual gives each kind's JSON Schema
+                     settings before and after), printed once ports are looked for, whatever became of them;
+                     watch a JSON line per device, as such a port, and one when it ends. The manual gives each
+                     kind's JSON Schema
   --trace            every line sent and received, on standard error
   -h, --help         show this help
   --version          show the version

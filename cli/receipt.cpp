@@ -55,14 +55,15 @@ std::optional<ReceiptRecord> RecordOf(std::string_view text) {
     if (!line || !line->is_object() || !line->contains("before")) {
         return std::nullopt;
     }
-    // Lines written before receipts said their format have none.
+    // Lines written before receipts said their format have none, and the earliest no stage either.
+    const bool formatted = line->contains("format");
     const auto version = line->find("version");
-    if (line->contains("format") && (Text(*line, "format") != kReceiptDocument.format || version == line->end() ||
-                                     *version != kReceiptDocument.version)) {
+    if (formatted && (Text(*line, "format") != kReceiptDocument.format || version == line->end() ||
+                      !version->is_number_integer() || *version != kReceiptDocument.version)) {
         return std::nullopt;
     }
     const std::string stage = Text(*line, "stage");
-    if (!stage.empty() && stage != "writing" && stage != "done") {
+    if ((formatted || line->contains("stage")) && stage != "writing" && stage != "done") {
         return std::nullopt;
     }
     ReceiptRecord record;

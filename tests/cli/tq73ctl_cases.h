@@ -246,5 +246,15 @@ inline const std::vector<Tq73ctlCase> kTq73ctlCases = [] {
          {},
          R"({"time": "2026-12-01T09:00:00Z", "port": "elsewhere", "serial": "SOMEONE-ELSE", "before": {}})"
          "\n"},
+        // The port is failed before it is asked anything: its document says so, with no probe.
+        {"UndoAsJsonRefusesADeviceTheReceiptHasNoLineFor",
+         "Tq73ctl",
+         {"apply", "--undo", "{file}", "--json"},
+         3,
+         {R"("status": 3,)", R"("probe": null,)", R"("outcome": "failed",)", R"("failed": 1,)"},
+         {"has no line for the device"},
+         {},
+         R"({"time": "2026-12-01T09:00:00Z", "port": "elsewhere", "serial": "SOMEONE-ELSE", "before": {}})"
+         "\n"},
     };
 }();

@@ -14,7 +14,14 @@ import json
 import pathlib
 import sys
 
-from jsonschema import Draft202012Validator, RefResolver
+from jsonschema import Draft202012Validator
+
+try:  # jsonschema 4.18 and later resolve references through a registry
+    from referencing import Registry, Resource
+    from referencing.jsonschema import DRAFT202012
+except ImportError:  # Debian 12's 4.10
+    Registry = None
+    from jsonschema import RefResolver
 
 # The schema of each "format".
 SCHEMA_OF_FORMAT = {
@@ -32,9 +39,16 @@ def load_validators(folder):
         schema = json.loads(path.read_text(encoding="utf-8"))
         Draft202012Validator.check_schema(schema)
         schemas[path] = schema
-    # Each schema refers to the others by their file names, resolved against its own location.
-    store = {path.resolve().as_uri(): schema for path, schema in schemas.items()}
+    # Each schema refers to the others by their file names, resolved against its own.
     validators = {}
+    if Registry is not None:
+        registry = Registry().with_resources(
+            (path.name, Resource.from_contents(schema, default_specification=DRAFT202012))
+            for path, schema in schemas.items())
+        for path, schema in schemas.items():
+            validators[path.name.removesuffix(".schema.json")] = Draft202012Validator(schema, registry=registry)
+        return validators
+    store = {path.resolve().as_uri(): schema for path, schema in schemas.items()}
     for path, schema in schemas.items():
         resolver = RefResolver(base_uri=path.resolve().as_uri(), referrer=schema, store=store)
         validators[path.name.removesuffix(".schema.json")] = Draft202012Validator(schema, resolver=resolver)
