@@ -3,6 +3,7 @@
 
 #include "cli/json_documents.h"
 #include "cli/receipt.h"
+#include "tests/cli/loaded_device.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,7 @@ const Strings kPortKeys = {"port",       "serial",   "link",   "probe",   "model
 PortResult SetPort() {
     PortResult result{"ttyACM0", {"TQ73A0001", "/dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0001-if00"}};
     result.probe = Probe{Probe::Kind::Tq73, "TQ-73", "TQ73-0001", "Firmware Version 1.23", ""};
-    DeviceState state{
-        "ttyACM0",
-        {"Firmware Version 1.23", "TQ73-0001", "TQ-73"},
-        {LineSettings{"9600", "8", "N", "1", "N", "0.00"}, LineSettings{"38400", "7", "E", "2", "H", "0.16"}},
-        {FlowCharacters{"11", "13"}, FlowCharacters{"01", "7F"}}};
+    DeviceState state = LoadedDevice();
     result.before = state;
     state.lines[0].rate = "19200";
     result.after = state;

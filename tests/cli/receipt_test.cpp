@@ -1,9 +1,7 @@
-// What tq73ctl compares, how it ranks its statuses, and its receipts: pure parts, without a device.
+// Receipts: the lines written, and how undo reads them, whatever wrote them.
 
-#include "cli/exit_status.h"
-#include "cli/probe.h"
 #include "cli/receipt.h"
-#include "cli/write_settings.h"
+#include "tests/cli/loaded_device.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,61 +13,11 @@ namespace {
 using enum SettingField;
 using Status = ExitStatus;
 
-// Port A 9600,8,N,1,N with XON 11 and XOFF 13; port B 38400,7,E,2,H with 01 and 7F.
-DeviceState Loaded() {
-    return {"ttyACM0",
-            {"Firmware Version 1.23", "TQ73-0001", "TQ-73"},
-            {LineSettings{"9600", "8", "N", "1", "N", "0.00"}, LineSettings{"38400", "7", "E", "2", "H", "0.16"}},
-            {FlowCharacters{"11", "13"}, FlowCharacters{"01", "7F"}}};
-}
-
-TEST(Differences, AreValuesThatChangeInTheWindowsOrderPortAFirst) {
-    const std::vector<Setting> named = {{DevicePort::B, Parity, "O"},     {DevicePort::A, Xon, "11"},
-                                        {DevicePort::A, Rate, " 009600"}, {DevicePort::B, Xoff, "7f"},
-                                        {DevicePort::A, Stop, "2"},       {DevicePort::B, Rate, "19200"}};
-    const std::vector<Difference> expected = {
-        {DevicePort::A, Stop, "1", "2"}, {DevicePort::B, Rate, "38400", "19200"}, {DevicePort::B, Parity, "E", "O"}};
-    EXPECT_EQ(Differences(Loaded(), named), expected);
-    EXPECT_EQ(DifferenceLine(expected[1]), "b.rate  38400 -> 19200");
-    EXPECT_TRUE(Differences(Loaded(), {}).empty());
-}
-
-// A batch asks first the ports that name no TQ-73, whose time-out may run while the TQ-73s are done; each
-// group keeps its port order.
-TEST(AskingOrder, PutsThePortsThatNameNoTq73First) {
-    const std::vector<PortEntry> entries = {{"TQ-73 USB Serial Device (ttyACM0)", "ttyACM0"},
-                                            {"FT232R USB UART USB Serial Device (ttyUSB0)", "ttyUSB0"},
-                                            {"TQ-73 USB Serial Device (ttyACM1)", "ttyACM1"},
-                                            {"USB Serial Device (ttyACM2)", "ttyACM2"}};
-    std::vector<const PortEntry*> ports;
-    for (const PortEntry& entry : entries) {
-        ports.push_back(&entry);
-    }
-    EXPECT_EQ(AskingOrder(ports), (std::vector<std::size_t>{1, 3, 0, 2}));
-    EXPECT_TRUE(AskingOrder({}).empty());
-}
-
-// A batch ends with what it leaves worst behind, whatever the order the devices came in.
-TEST(ExitStatuses, TheWorseIsChosenByWhatItLeavesBehind) {
-    const std::pair<Status, Status> worseFirst[] = {{Status::ExchangeFailed, Status::ReadBackDiffers},
-                                                    {Status::ReadBackDiffers, Status::ValueRefused},
-                                                    {Status::ValueRefused, Status::NotTq73},
-                                                    {Status::CannotOpen, Status::File},
-                                                    {Status::File, Status::TooFew},
-                                                    {Status::TooFew, Status::NoPort},
-                                                    {Status::NoPort, Status::Differs},
-                                                    {Status::Differs, Status::Ok}};
-    for (const auto& [worse, better] : worseFirst) {
-        EXPECT_EQ(Worse(worse, better), worse) << static_cast<int>(worse) << " over " << static_cast<int>(better);
-        EXPECT_EQ(Worse(better, worse), worse) << static_cast<int>(worse) << " over " << static_cast<int>(better);
-    }
-}
-
 TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
     PortResult entry = {"ttyACM0", {"TQ73A0001", "/dev/serial/by-id/usb-Tokyo_TQ-73_TQ73A0001-if00"}};
     entry.probe = Probe{Probe::Kind::Tq73, "TQ-73", "TQ73-0001", "Firmware Version 1.23", ""};
-    entry.before = Loaded();
-    entry.after = Loaded();
+    entry.before = LoadedDevice();
+    entry.after = LoadedDevice();
     entry.after->lines[0].parity = "E";
     entry.written = {"SBRTA,9600,8,E,1,N"};
     entry.verified = true;
@@ -110,7 +58,7 @@ std::string Line(const char* port, const char* serial, const char* rate, std::ve
                  const char* stage = "done") {
     PortResult entry = {port, {serial, ""}};
     if (rate != nullptr) {
-        entry.before = Loaded();
+        entry.before = LoadedDevice();
         entry.before->lines[0].rate = rate;
     }
     entry.written = std::move(written);
