@@ -18,12 +18,12 @@ ExitStatus Conclusion(const Options& options, const Tally& tally) {
     ExitStatus status = tally.Status();
     if (tally.Tq73s() == 0) {
         status = Worse(status, ExitStatus::NoPort);
-        Print(stderr, "tq73ctl: no TQ-73 found%s\n", options.allPorts ? "" : "; --all-ports asks every port");
+        Print(stderr, "tq73ctl: no TQ-73 found{}\n", options.allPorts ? "" : "; --all-ports asks every port");
     }
     const int done = tally.Count(Outcome::Set) + tally.Count(Outcome::AlreadyMatched);
     if (options.expect && done < *options.expect) {
         status = Worse(status, ExitStatus::TooFew);
-        Print(stderr, "tq73ctl: %d TQ-73%s set or already matched, %d expected\n", done, done == 1 ? "" : "s",
+        Print(stderr, "tq73ctl: {} TQ-73{} set or already matched, {} expected\n", done, done == 1 ? "" : "s",
               *options.expect);
     }
     return status;
@@ -59,10 +59,10 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
             continue;
         }
         const std::string serial = result.names.serialNumber.empty() ? "-" : result.names.serialNumber;
-        Print(stdout, "%-*s  %-*s  %s\n", static_cast<int>(width), result.port.c_str(), static_cast<int>(serialWidth),
-              serial.c_str(), LineText(result.outcome, result.verified, result.status, result.message).c_str());
+        Print(stdout, "{:<{}}  {:<{}}  {}\n", result.port, width, serial, serialWidth,
+              LineText(result.outcome, result.verified, result.status, result.message));
         for (const Difference& difference : result.differences) {
-            Print(stdout, "    %s\n", DifferenceLine(difference).c_str());
+            Print(stdout, "    {}\n", DifferenceLine(difference));
         }
         std::fflush(stdout);
     }
@@ -70,7 +70,7 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
     if (options.json) {
         PrintJson(RunJson(status, tally, counted, results));
     } else {
-        Print(stdout, "%s\n", tally.CountsLine(counted).c_str());
+        Print(stdout, "{}\n", tally.CountsLine(counted));
     }
     return status;
 }

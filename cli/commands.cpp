@@ -21,7 +21,7 @@
 namespace {
 
 void Say(const std::string& text) {
-    Print(stderr, "tq73ctl: %s\n", text.c_str());
+    Print(stderr, "tq73ctl: {}\n", text);
 }
 
 // The port to use: the one named, else the first USB port, which the window selects. None when there is no USB
@@ -59,35 +59,33 @@ std::optional<std::string> ChoosePort(const Options& options, const PortEnumerat
 }
 
 void PrintState(const DeviceState& state) {
-    Print(stdout, "port      %s\nfirmware  %s\nhardware  %s\n", state.port.c_str(),
-          DeviceText(state.identity.firmwareText).c_str(), DeviceText(state.identity.hardwareId).c_str());
-    Print(stdout, "%-6s %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s\n", "", "rate", "data", "parity", "stop", "flow", "xon",
-          "xoff", "rate error");
+    Print(stdout, "port      {}\nfirmware  {}\nhardware  {}\n", state.port, DeviceText(state.identity.firmwareText),
+          DeviceText(state.identity.hardwareId));
+    Print(stdout, "{:<6} {:<8} {:<5} {:<7} {:<5} {:<5} {:<4} {:<5} {}\n", "", "rate", "data", "parity", "stop", "flow",
+          "xon", "xoff", "rate error");
     for (const DevicePort port : kDevicePorts) {
         const LineSettings& line = state.lines[Index(port)];
         const FlowCharacters& characters = state.characters[Index(port)];
-        Print(stdout, "port %c %-8s %-5s %-7s %-5s %-5s %-4s %-5s %s %%\n", Letter(port), DeviceText(line.rate).c_str(),
-              DeviceText(line.dataBits).c_str(), DeviceText(line.parity).c_str(), DeviceText(line.stopBits).c_str(),
-              DeviceText(line.flow).c_str(), DeviceText(characters.xon).c_str(), DeviceText(characters.xoff).c_str(),
-              DeviceText(line.rateError).c_str());
+        Print(stdout, "port {} {:<8} {:<5} {:<7} {:<5} {:<5} {:<4} {:<5} {} %\n", Letter(port), DeviceText(line.rate),
+              DeviceText(line.dataBits), DeviceText(line.parity), DeviceText(line.stopBits), DeviceText(line.flow),
+              DeviceText(characters.xon), DeviceText(characters.xoff), DeviceText(line.rateError));
     }
 }
 
 void PrintWritten(const PortResult& result, bool verify) {
     for (const Difference& difference : result.differences) {
-        Print(stdout, "%s\n", DifferenceLine(difference).c_str());
+        Print(stdout, "{}\n", DifferenceLine(difference));
     }
     if (result.written.empty()) {
         Print(stdout, "nothing to change: the device holds these settings already\n");
         return;
     }
-    Print(stdout, "%s\n", msg::kSettingsApplied);
+    Print(stdout, "{}\n", msg::kSettingsApplied);
     for (const DevicePort port : kDevicePorts) {
         const LineSettings& line = result.after->lines[Index(port)];
-        Print(stdout, "port %c  %s bps (%s %%)\n", Letter(port), DeviceText(line.rate).c_str(),
-              DeviceText(line.rateError).c_str());
+        Print(stdout, "port {}  {} bps ({} %)\n", Letter(port), DeviceText(line.rate), DeviceText(line.rateError));
     }
-    Print(stdout, "%s\n", verify ? "verified: the device reports what was written" : "not read back (--no-verify)");
+    Print(stdout, "{}\n", verify ? "verified: the device reports what was written" : "not read back (--no-verify)");
 }
 
 // get, diff, set and apply on one port, the one named or chosen: a run of one. The port's failures have been
@@ -124,7 +122,7 @@ ExitStatus RunOne(const Options& options, const PortEnumeration& enumerate, cons
         break;
     case Job::Action::Diff:
         for (const Difference& difference : result.differences) {
-            Print(stdout, "%s\n", DifferenceLine(difference).c_str());
+            Print(stdout, "{}\n", DifferenceLine(difference));
         }
         break;
     case Job::Action::Apply:

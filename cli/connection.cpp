@@ -5,15 +5,15 @@
 #include "cli/tracing_serial_port.h"
 
 void CliReporter::Show(const Report& report) {
-    Print(m_out, "tq73ctl: %s\n", report.text.c_str());
+    Print(m_out, "tq73ctl: {}\n", report.text);
     if (report.systemCode) {
         if (const std::string description = SystemMessage(report.code); !description.empty()) {
-            Print(m_out, "tq73ctl: %s\n", description.c_str());
+            Print(m_out, "tq73ctl: {}\n", description);
         }
     }
     if (report.kind == Report::Kind::OpenFailed) {
         if (const std::string advice = OpenAdvice(m_port, report.code); !advice.empty()) {
-            Print(m_out, "tq73ctl: %s\n", advice.c_str());
+            Print(m_out, "tq73ctl: {}\n", advice);
         }
     }
 }

@@ -20,12 +20,10 @@ using json = nlohmann::ordered_json;
 
 // What --probe adds to a port's lines: what answered there and the names that stay with the device.
 void PrintProbed(const std::string& indent, const std::optional<Probe>& probe, const DeviceNames& names) {
-    Print(stdout, "%s%s\n", indent.c_str(),
-          probe ? Describe(*probe).c_str() : "not asked: no USB in its label (--all-ports asks it)");
+    Print(stdout, "{}{}\n", indent, probe ? Describe(*probe) : "not asked: no USB in its label (--all-ports asks it)");
     if (!names.serialNumber.empty() || !names.lastingPort.empty()) {
-        Print(stdout, "%sserial number %s, %s\n", indent.c_str(),
-              names.serialNumber.empty() ? "none" : names.serialNumber.c_str(),
-              names.lastingPort.empty() ? "no lasting name" : names.lastingPort.c_str());
+        Print(stdout, "{}serial number {}, {}\n", indent, names.serialNumber.empty() ? "none" : names.serialNumber,
+              names.lastingPort.empty() ? "no lasting name" : names.lastingPort);
     }
 }
 
@@ -75,8 +73,7 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
             ports.push_back(listed);
             continue;
         }
-        Print(stdout, "%s %-*s  %s\n", listed.preferred ? "*" : " ", static_cast<int>(width), listed.entry.port.c_str(),
-              listed.entry.label.c_str());
+        Print(stdout, "{} {:<{}}  {}\n", listed.preferred ? "*" : " ", listed.entry.port, width, listed.entry.label);
         if (options.probe) {
             PrintProbed(indent, listed.probe, listed.names);
         }

@@ -14,7 +14,7 @@ namespace {
 int Run(int argc, char* argv[]) {
     const ParsedOptions parsed = ParseOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
     if (!parsed.error.empty()) {
-        Print(stderr, "tq73ctl: %s\nTry 'tq73ctl --help'.\n", parsed.error.c_str());
+        Print(stderr, "tq73ctl: {}\nTry 'tq73ctl --help'.\n", parsed.error);
         return static_cast<int>(ExitStatus::Usage);
     }
     switch (parsed.options.command) {
@@ -22,7 +22,7 @@ int Run(int argc, char* argv[]) {
         WriteText(stdout, HelpText());
         return 0;
     case Options::Command::Version:
-        Print(stdout, "tq73ctl %s\n", TQ73_VERSION);
+        Print(stdout, "tq73ctl {}\n", TQ73_VERSION);
         return 0;
     default:
         return static_cast<int>(RunCommand(parsed.options, EnumeratePorts));
@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
     try {
         return Run(argc, argv);
     } catch (const std::exception& failure) {
-        Print(stderr, "tq73ctl: cannot go on: %s\n", failure.what());
+        Print(stderr, "tq73ctl: cannot go on: {}\n", failure.what());
     } catch (...) {
         Print(stderr, "tq73ctl: cannot go on\n");
     }

@@ -1,5 +1,9 @@
 #include "cli/outcome.h"
 
+#include <fmt/format.h>
+
+#include <vector>
+
 namespace {
 
 struct OutcomeWords {
@@ -57,11 +61,11 @@ ExitStatus Tally::Status() const {
 }
 
 std::string Tally::CountsLine(std::span<const Outcome> counted) const {
-    std::string line;
+    std::vector<std::string> counts;
     for (const Outcome outcome : counted) {
-        line += (line.empty() ? "" : ", ") + std::to_string(Count(outcome)) + " " + std::string(LineWord(outcome));
+        counts.push_back(fmt::format("{} {}", Count(outcome), LineWord(outcome)));
     }
-    return line;
+    return fmt::format("{}", fmt::join(counts, ", "));
 }
 
 std::string LineText(Outcome outcome, bool verified, ExitStatus status, const std::string& message) {

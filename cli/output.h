@@ -1,10 +1,12 @@
 #pragma once
 
+#include <fmt/core.h>
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // tq73ctl's texts are UTF-8 with lines ending in LF; these write them to standard output or standard error as
 // the system shows text. Elsewhere than Windows the bytes go out as they are. On Windows every line ends in
@@ -12,8 +14,10 @@
 // whatever the console's code page, and a pipe or a file gets the UTF-8 bytes.
 void WriteText(std::FILE* stream, std::string_view text);
 
-// printf's formatting, written as WriteText does.
-[[gnu::format(printf, 2, 3)]] void Print(std::FILE* stream, const char* format, ...);
+// {fmt}'s formatting, written as WriteText does.
+template <class... Args> void Print(std::FILE* stream, fmt::format_string<Args...> format, Args&&... args) {
+    WriteText(stream, fmt::format(format, std::forward<Args>(args)...));
+}
 
 // A JSON document on standard output, indented by two. A text that is not UTF-8 (a port's name is the system's)
 // is written with U+FFFD for the bytes that do not decode rather than refused.

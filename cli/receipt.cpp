@@ -3,9 +3,8 @@
 #include "cli/configuration.h"
 #include "cli/json_documents.h"
 
+#include <fmt/chrono.h>
 #include <nlohmann/json.hpp>
-
-#include <cstdio>
 
 namespace {
 
@@ -15,19 +14,9 @@ using json = nlohmann::ordered_json;
 const std::string kLineStart = "{\"format\":\"" + std::string(kReceiptDocument.format) + "\"";
 constexpr std::string_view kOlderLineStart = "{\"time\":";
 
-// "2026-12-13T05:20:07Z".
+// "2026-12-13T05:20:07Z", in UTC whatever the zone: {fmt} writes a system_clock time in local time.
 std::string UtcTime(std::chrono::system_clock::time_point time) {
-    using namespace std::chrono;
-    const sys_seconds seconds = floor<std::chrono::seconds>(time);
-    const sys_days day = floor<days>(seconds);
-    const year_month_day date{day};
-    const hh_mm_ss clock{seconds - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()));
-    return text;
+    return fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", fmt::gmtime(std::chrono::system_clock::to_time_t(time)));
 }
 
 // The keys every line begins with.

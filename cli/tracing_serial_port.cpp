@@ -54,7 +54,7 @@ int TracingSerialPort::DiscardInput() {
 int TracingSerialPort::Write(std::string_view bytes) {
     FlushReceived();
     // The command goes out with its CR, which the trace does not show.
-    Print(m_trace, "%s> %s\n", m_prefix.c_str(), Escaped(bytes.substr(0, bytes.find('\r'))).c_str());
+    Print(m_trace, "{}> {}\n", m_prefix, Escaped(bytes.substr(0, bytes.find('\r'))));
     return m_port->Write(bytes);
 }
 
@@ -67,7 +67,7 @@ SerialPort::ReadStatus TracingSerialPort::ReadByte(char& byte, int& error) {
         }
     } else {
         FlushReceived();
-        Print(m_trace, "%s< %s\n", m_prefix.c_str(),
+        Print(m_trace, "{}< {}\n", m_prefix,
               status == ReadStatus::TimedOut ? "(nothing more within the time-out)" : "(the port failed)");
     }
     return status;
@@ -75,7 +75,7 @@ SerialPort::ReadStatus TracingSerialPort::ReadByte(char& byte, int& error) {
 
 void TracingSerialPort::FlushReceived() {
     if (!m_received.empty()) {
-        Print(m_trace, "%s< %s\n", m_prefix.c_str(), Escaped(m_received).c_str());
+        Print(m_trace, "{}< {}\n", m_prefix, Escaped(m_received));
         m_received.clear();
     }
 }

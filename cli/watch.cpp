@@ -69,7 +69,7 @@ public:
         if (m_options.json) {
             PrintJsonLine(WatchEndJson(m_tally));
         } else {
-            Print(stdout, "watch ended: %s\n", m_tally.CountsLine(kWatchCounted).c_str());
+            Print(stdout, "watch ended: {}\n", m_tally.CountsLine(kWatchCounted));
         }
         return m_tally.Status();
     }
@@ -94,10 +94,10 @@ private:
             PrintJsonLine(WatchDeviceJson(result, task.seconds));
         } else {
             const std::string serial = result.names.serialNumber.empty() ? "-" : result.names.serialNumber;
-            Print(stdout, "%s  %s  %s  %.2f s\n", result.port.c_str(), serial.c_str(),
-                  LineText(result.outcome, result.verified, result.status, result.message).c_str(), task.seconds);
+            Print(stdout, "{}  {}  {}  {:.2f} s\n", result.port, serial,
+                  LineText(result.outcome, result.verified, result.status, result.message), task.seconds);
             if (IsTq73(result.outcome)) {
-                Print(stdout, "%d done: %s\n", m_tally.Tq73s(), m_tally.CountsLine(kWatchCounted).c_str());
+                Print(stdout, "{} done: {}\n", m_tally.Tq73s(), m_tally.CountsLine(kWatchCounted));
             }
         }
         std::fflush(stdout);
@@ -122,8 +122,8 @@ ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, Job j
     Watching watching(options, job);
     std::map<std::string, PortEntry> present;
     bool first = true;
-    Print(stderr, "tq73ctl: watching for TQ-73s%s; Ctrl-C ends\n",
-          options.count ? (" until " + std::to_string(*options.count) + " are done").c_str() : "");
+    Print(stderr, "tq73ctl: watching for TQ-73s{}; Ctrl-C ends\n",
+          options.count ? fmt::format(" until {} are done", *options.count) : "");
     while (!StopAsked()) {
         PortTable table;
         enumerate(table);

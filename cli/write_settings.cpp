@@ -10,6 +10,8 @@
 #include "protocol/port_settings.h"
 #include "text/showable_text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -75,11 +77,11 @@ std::string CommandWord(const std::string& command) {
 
 // "SBRTA, SBRTB".
 std::string Words(const std::vector<std::string>& commands) {
-    std::string words;
+    std::vector<std::string> words;
     for (const std::string& command : commands) {
-        words += (words.empty() ? "" : ", ") + CommandWord(command);
+        words.push_back(CommandWord(command));
     }
-    return words;
+    return fmt::format("{}", fmt::join(words, ", "));
 }
 
 // After the device refused a command: "the device accepted SBRTA, SBRTB and no more: ...".
@@ -169,14 +171,6 @@ std::vector<std::string> Mismatches(const DeviceState& after, const ApplyCommand
     return mismatches;
 }
 
-std::string Joined(const std::vector<std::string>& parts) {
-    std::string joined;
-    for (const std::string& part : parts) {
-        joined += (joined.empty() ? "" : "; ") + part;
-    }
-    return joined;
-}
-
 } // namespace
 
 std::vector<Difference> Differences(const DeviceState& state, const std::vector<Setting>& settings) {
@@ -249,7 +243,7 @@ WriteOutcome SendPlan(DeviceLink& link, const DeviceState& before, const WritePl
         outcome.verified = mismatches.empty();
         if (!mismatches.empty()) {
             outcome.status = ExitStatus::ReadBackDiffers;
-            outcome.message = Joined(mismatches);
+            outcome.message = fmt::format("{}", fmt::join(mismatches, "; "));
         }
     }
     return outcome;

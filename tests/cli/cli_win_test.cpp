@@ -64,7 +64,7 @@ TEST(Output, ToAFileIsUtf8WithCrLfLineEnds) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     WriteText(file, "設定しました。\n");
-    Print(file, "port %c  %s\n\n", 'A', "9600 bps (0.16 %)\xFF");
+    Print(file, "port {}  {}\n\n", 'A', "9600 bps (0.16 %)\xFF");
     WriteText(file, "no line end");
     std::rewind(file);
     std::string bytes(256, '\0');

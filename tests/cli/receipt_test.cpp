@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -23,7 +25,14 @@ TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
     entry.verified = true;
     const auto time = std::chrono::sys_days{std::chrono::year{2026} / 12 / 3} + std::chrono::hours{4} +
                       std::chrono::minutes{5} + std::chrono::seconds{6} + std::chrono::milliseconds{700};
+    // In Tokyo, 9 hours ahead: the time is written in UTC all the same. A POSIX zone, which needs no tzdata.
+    const char* zone = std::getenv("TZ");
+    const std::string previousZone = zone != nullptr ? zone : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
     const std::string text = DoneLine(entry, time);
+    zone != nullptr ? setenv("TZ", previousZone.c_str(), 1) : unsetenv("TZ");
+    tzset();
     EXPECT_EQ(text.find('\n'), std::string::npos) << "one line";
     const nlohmann::json line = nlohmann::json::parse(text);
     EXPECT_EQ(line.at("time"), "2026-12-03T04:05:06Z");
