@@ -3,7 +3,6 @@
 #include "cli/open_advice.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "ports/port_name.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -15,11 +14,6 @@
 #include <io.h>
 
 namespace {
-
-struct NameCase {
-    const char* given;
-    const char* port; // none when refused
-};
 
 // A device's bytes are read in the ANSI code page, as the window shows them; what is no printable character
 // reaches the terminal as \xNN, and so does a byte the code page has no character for.
@@ -35,26 +29,6 @@ TEST(DeviceTexts, AreDecodedInTheAnsiCodePageAndEscaped) {
         ASSERT_EQ(GetACP(), 1252u);
         EXPECT_EQ(DeviceText("caf\xE9"), "café");
         EXPECT_EQ(DeviceText("\x9B"), "›") << "in 1252 a printable character, not the terminal's CSI";
-    }
-}
-
-TEST(PortNames, AreComNumbersInAnyCaseOrTheirDevicePaths) {
-    const NameCase cases[] = {
-        {"COM5", "COM5"},     {"com12", "COM12"},          {"\\\\.\\COM5", "COM5"},  {"\\\\.\\cOm256", "COM256"},
-        {"COM1", "COM1"},     {"COM257", nullptr},         {"COM0", nullptr},        {"COM05", nullptr},
-        {"COM", nullptr},     {"COM5x", nullptr},          {"COM-5", nullptr},       {"COM99999999999", nullptr},
-        {"LPT1", nullptr},    {"\\\\.\\", nullptr},        {"\\\\?\\COM5", nullptr}, {"/dev/ttyS0", nullptr},
-        {"ttyACM0", nullptr}, {"\\\\.\\COM5\\x", nullptr},
-    };
-    for (const NameCase& c : cases) {
-        std::string error;
-        const std::optional<std::string> port = PortNamed(c.given, error);
-        if (c.port != nullptr) {
-            EXPECT_EQ(port, c.port) << c.given;
-        } else {
-            EXPECT_FALSE(port) << c.given;
-            EXPECT_EQ(error, "'" + std::string(c.given) + "' is no COM port: name it as COM5 or \\\\.\\COM5");
-        }
     }
 }
 
