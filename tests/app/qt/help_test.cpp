@@ -2,6 +2,7 @@
 #include "app/window_texts.h"
 #include "tests/app/qt/message_box_catcher.h"
 #include "tests/app/qt/qt_print.h"
+#include "tests/support/case_name.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -121,4 +122,3 @@ TEST_F(OpenHelpTest, WhenNothingOpensTheManualSaysHelpCannotStart) {
 } // namespace
 
 #include "help_test.moc"
-#include "tests/support/case_name.h"
