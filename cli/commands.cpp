@@ -18,6 +18,14 @@
 #include <cstdio>
 #include <memory>
 
+// Defined beside what each runs.
+extern const CommandDefinition kListCommand;
+extern const CommandDefinition kGetCommand;
+extern const CommandDefinition kDiffCommand;
+extern const CommandDefinition kSetCommand;
+extern const CommandDefinition kApplyCommand;
+extern const CommandDefinition kWatchCommand;
+
 namespace {
 
 void Say(const std::string& text) {
@@ -27,7 +35,8 @@ void Say(const std::string& text) {
 // The port to use: the one named, else the first USB port, which the window selects. None when there is no USB
 // port (the window would fall back on the first port, which may be anything), or when the choice would be a
 // guess for a command that writes.
-std::optional<std::string> ChoosePort(const Options& options, const PortEnumeration& enumerate, ExitStatus& status) {
+std::optional<std::string> ChoosePort(const Options& options, const PortEnumeration& enumerate, bool writes,
+                                      ExitStatus& status) {
     if (options.port) {
         std::string error;
         std::optional<std::string> port = PortNamed(*options.port, error);
@@ -45,7 +54,6 @@ std::optional<std::string> ChoosePort(const Options& options, const PortEnumerat
         status = ExitStatus::NoPort;
         return std::nullopt;
     }
-    const bool writes = options.command == Options::Command::Set || options.command == Options::Command::Apply;
     if (preferred.size() > 1) {
         if (writes) {
             Say(std::to_string(preferred.size()) + " USB serial ports found; name the one to write to with -p");
@@ -93,7 +101,8 @@ void PrintWritten(const PortResult& result, bool verify) {
 // the run's document whatever became of the port, get the configuration when it was loaded.
 ExitStatus RunOne(const Options& options, const PortEnumeration& enumerate, const Job& job) {
     ExitStatus status = ExitStatus::Ok;
-    const std::optional<std::string> port = ChoosePort(options, enumerate, status);
+    const bool writes = job.action == Job::Action::Apply || job.action == Job::Action::Undo;
+    const std::optional<std::string> port = ChoosePort(options, enumerate, writes, status);
     Tally tally;
     std::vector<PortResult> results;
     if (port) {
@@ -160,67 +169,54 @@ std::optional<std::vector<Setting>> FileSettings(const Options& options) {
     return settings;
 }
 
-// The job the command line asks for, or why there is none: the status of the refusal, which has been said. Each
-// setting given passes the window's checks alone, before any port is touched.
-struct JobAsked {
-    Job job;
-    ExitStatus refusal = ExitStatus::Ok;
-};
+// The records of --undo's receipt, in the job; the status of a refusal, which has been said.
+ExitStatus ReadUndo(const std::string& path, Job& job) {
+    job.action = Job::Action::Undo;
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(path, kMaxReceiptSize, error);
+    if (!text) {
+        Say(path + ": " + error);
+        return ExitStatus::File;
+    }
+    std::vector<std::string> skipped;
+    job.undoRecords = ReadReceipt(*text, skipped);
+    for (const std::string& line : skipped) {
+        Say(path + ": " + line);
+    }
+    job.undoPath = path;
+    return ExitStatus::Ok;
+}
 
-JobAsked JobOf(const Options& options) {
-    Job job;
-    job.choices = {options.force, options.verify};
-    job.trace = options.trace;
-    if (options.command == Options::Command::Get) {
-        return {job};
-    }
-    if (options.undo) {
-        job.action = Job::Action::Undo;
-        std::string error;
-        const std::optional<std::string> text = ReadTextFile(*options.undo, kMaxReceiptSize, error);
-        if (!text) {
-            Say(*options.undo + ": " + error);
-            return {job, ExitStatus::File};
-        }
-        std::vector<std::string> skipped;
-        job.undoRecords = ReadReceipt(*text, skipped);
-        for (const std::string& line : skipped) {
-            Say(*options.undo + ": " + line);
-        }
-        job.undoPath = *options.undo;
-        return {job};
-    }
-    job.action = options.command == Options::Command::Diff ? Job::Action::Diff : Job::Action::Apply;
-    const bool words = options.command == Options::Command::Set;
-    std::optional<std::vector<Setting>> settings = words ? WordSettings(options) : FileSettings(options);
+// The settings of the job, each checked alone as the window checks it; the status of a refusal, which has been
+// said.
+ExitStatus ReadSettings(const Options& options, SettingsFrom from, Job& job) {
+    std::optional<std::vector<Setting>> settings =
+        from == SettingsFrom::Words ? WordSettings(options) : FileSettings(options);
     if (!settings) {
-        return {job, words ? ExitStatus::Usage : ExitStatus::File};
+        return from == SettingsFrom::Words ? ExitStatus::Usage : ExitStatus::File;
     }
     job.settings = std::move(*settings);
     if (const std::string refusal = FirstRefusal(job.settings); !refusal.empty()) {
         Say(refusal);
-        return {job, ExitStatus::ValueRefused};
+        return ExitStatus::ValueRefused;
     }
-    return {job};
+    return ExitStatus::Ok;
 }
 
 } // namespace
 
-ExitStatus RunCommand(const Options& options, const PortEnumeration& enumerate) {
-    switch (options.command) {
-    case Options::Command::Help:
-    case Options::Command::Version:
-        return ExitStatus::Ok;
-    case Options::Command::List:
-        return List(options, enumerate);
-    default:
-        break;
+ExitStatus RunJobCommand(const Options& options, const PortEnumeration& enumerate, Job::Action action,
+                         SettingsFrom from, JobRunner runner) {
+    Job job;
+    job.action = action;
+    job.choices = {options.force, options.verify};
+    job.trace = options.trace;
+    const ExitStatus refusal = options.undo                 ? ReadUndo(*options.undo, job)
+                               : from == SettingsFrom::None ? ExitStatus::Ok
+                                                            : ReadSettings(options, from, job);
+    if (refusal != ExitStatus::Ok) {
+        return refusal;
     }
-    JobAsked asked = JobOf(options);
-    if (asked.refusal != ExitStatus::Ok) {
-        return asked.refusal;
-    }
-    Job& job = asked.job;
     // The receipt is opened before anything is written, so that nothing is written that it cannot record.
     std::unique_ptr<Receipt> receipt;
     if (options.receipt) {
@@ -231,8 +227,15 @@ ExitStatus RunCommand(const Options& options, const PortEnumeration& enumerate) 
         }
         job.receipt = receipt.get();
     }
-    if (options.command == Options::Command::Watch) {
-        return Watch(options, enumerate, job);
-    }
+    return runner(options, enumerate, job);
+}
+
+ExitStatus RunOneOrAll(const Options& options, const PortEnumeration& enumerate, const Job& job) {
     return options.all ? RunBatch(options, enumerate, job) : RunOne(options, enumerate, job);
+}
+
+std::span<const CommandDefinition* const> Commands() {
+    static constexpr const CommandDefinition* kCommands[] = {&kListCommand, &kGetCommand,   &kDiffCommand,
+                                                             &kSetCommand,  &kApplyCommand, &kWatchCommand};
+    return kCommands;
 }

@@ -42,6 +42,15 @@ const StatusEntry& EntryOf(ExitStatus status) {
 
 } // namespace
 
+std::span<const ExitStatus> ExitStatuses() {
+    static constexpr auto kNumbers = [] {
+        std::array<ExitStatus, kStatuses.size()> numbers{};
+        std::ranges::transform(kStatuses, numbers.begin(), &StatusEntry::status);
+        return numbers;
+    }();
+    return kNumbers;
+}
+
 std::string_view StatusWord(ExitStatus status) {
     return EntryOf(status).word;
 }

@@ -3,6 +3,7 @@
 #include "link/reporter.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ enum class ExitStatus : int {
     TooFew = 10,
     Internal = 11,
 };
+
+// Every status, in the order of the numbers.
+std::span<const ExitStatus> ExitStatuses();
 
 // "exchange-failed": the status as a word, for JSON.
 std::string_view StatusWord(ExitStatus status);

@@ -1,5 +1,6 @@
 #include "cli/list.h"
 
+#include "cli/command.h"
 #include "cli/connection.h"
 #include "cli/json_documents.h"
 #include "cli/output.h"
@@ -86,3 +87,24 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     }
     return ExitStatus::Ok;
 }
+
+namespace list_command {
+
+constexpr std::string_view kUsage[] = {"[--probe [--all-ports]] [--json]"};
+constexpr const OptionDefinition* kOptions[] = {&option::kProbe, &option::kAllPorts, &option::kJson};
+constexpr OptionRule kRules[] = {{&option::kAllPorts, OptionRule::Kind::Needs, &option::kProbe}};
+constexpr std::string_view kExamples[] = {"list --probe  which ports hold a TQ-73"};
+
+} // namespace list_command
+
+extern constinit const CommandDefinition kListCommand{
+    .name = "list",
+    .usage = list_command::kUsage,
+    .description = "the serial ports as the window lists them; * marks the port the window selects when nothing "
+                   "was selected before: the first with USB in its label, else the first",
+    .options = list_command::kOptions,
+    .rules = list_command::kRules,
+    .operands = {},
+    .examples = list_command::kExamples,
+    .run = List,
+};

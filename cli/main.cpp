@@ -1,9 +1,7 @@
-#include "cli/commands.h"
-#include "cli/options.h"
+#include "cli/command_line.h"
 #include "cli/output.h"
 #include "cli/stop_signals.h"
 #include "ports/enumerate_ports.h"
-#include "text/version.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,20 +10,16 @@
 namespace {
 
 int Run(int argc, char* argv[]) {
-    const ParsedOptions parsed = ParseOptions(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
-    if (!parsed.error.empty()) {
-        Print(stderr, "tq73ctl: {}\nTry 'tq73ctl --help'.\n", parsed.error);
+    const CommandLine line = ReadCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    switch (line.ask) {
+    case CommandLine::Ask::Run:
+        return static_cast<int>(line.command->run(line.options, EnumeratePorts));
+    case CommandLine::Ask::Refused:
+        WriteText(stderr, "tq73ctl: " + line.text);
         return static_cast<int>(ExitStatus::Usage);
-    }
-    switch (parsed.options.command) {
-    case Options::Command::Help:
-        WriteText(stdout, HelpText());
-        return 0;
-    case Options::Command::Version:
-        Print(stdout, "tq73ctl {}\n", TQ73_VERSION);
-        return 0;
     default:
-        return static_cast<int>(RunCommand(parsed.options, EnumeratePorts));
+        WriteText(stdout, line.text);
+        return 0;
     }
 }
 

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// What the command line asks for.
+// What the command line asks of a command (see CommandDefinition for which command takes which option).
 struct Options {
-    enum class Command { Help, Version, List, Get, Diff, Set, Apply, Watch };
-    Command command = Command::Help;
     bool json = false;
     bool trace = false;
     // list: ask the ports for GINF.
@@ -38,15 +34,3 @@ struct Options {
 
     bool operator==(const Options&) const = default;
 };
-
-struct ParsedOptions {
-    Options options;
-    // Why the command line was refused; empty when it was accepted.
-    std::string error;
-};
-
-// Reads the arguments that follow the program name.
-ParsedOptions ParseOptions(std::span<const char* const> args);
-
-// --help.
-std::string HelpText();

@@ -1,5 +1,7 @@
 #include "cli/watch.h"
 
+#include "cli/command.h"
+#include "cli/commands.h"
 #include "cli/json_documents.h"
 #include "cli/output.h"
 #include "cli/receipt.h"
@@ -114,8 +116,9 @@ private:
 
 } // namespace
 
-ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, Job job) {
+ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, const Job& asked) {
     StopGentlyOnStopSignals();
+    Job job = asked;
     PortEvents events;
     Claims claims(options.again, options.count);
     job.claims = &claims;
@@ -151,3 +154,34 @@ ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, Job j
     watching.Finish();
     return watching.Summary();
 }
+
+namespace watch_command {
+
+constexpr std::string_view kUsage[] = {
+    "[--all-ports] [--count N] [--again] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE"};
+constexpr const OptionDefinition* kOptions[] = {&option::kAllPorts, &option::kCount, &option::kAgain,
+                                                &option::kJson,     &option::kForce, &option::kNoVerify,
+                                                &option::kReceipt};
+constexpr std::string_view kExamples[] = {"watch --receipt line.jsonl ref.json  set each TQ-73 plugged in"};
+
+ExitStatus RunWatch(const Options& options, const PortEnumeration& enumerate) {
+    return RunJobCommand(options, enumerate, Job::Action::Apply, SettingsFrom::File, Watch);
+}
+
+} // namespace watch_command
+
+extern constinit const CommandDefinition kWatchCommand{
+    .name = "watch",
+    .usage = watch_command::kUsage,
+    .description =
+        "a production line: applies FILE to every TQ-73 present and to each plugged in afterwards, as apply --all "
+        "does, several at once, one line per device as it is done and a running count. A device is known by its "
+        "USB serial number (else its hardware id, else its port) and done once per run, unless --again; one that "
+        "failed is tried again when plugged in again. Ends after --count N devices, or on Ctrl-C once the devices "
+        "at work are done, with a summary line",
+    .options = watch_command::kOptions,
+    .rules = {},
+    .operands = {"FILE"},
+    .examples = watch_command::kExamples,
+    .run = watch_command::RunWatch,
+};

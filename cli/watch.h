@@ -10,4 +10,4 @@
 // count. Each device is done once per run unless `--again` (see Claims). Ends after `--count` devices, or on a
 // stop signal once the devices being done are done, with a summary line and the worst status of the devices it
 // did (Ok when each was set and read back, or already matched).
-ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, Job job);
+ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, const Job& job);

@@ -7,9 +7,7 @@
 #include "text/messages.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -28,14 +26,6 @@ constexpr std::string_view kNotMessages[] = {
     "kRateFigure", "kCaptionConnect", "kCaptionDisconnect", "kVersionLine", "kVersionLineWithRevision", "kRateInfoIdle",
 };
 
-bool Read(const char* path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return file.good() || file.eof();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,14 +40,14 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> problems;
     std::string html;
-    if (!Read(argv[1], html)) {
+    if (!ReadWholeFile(argv[1], html)) {
         std::fprintf(stderr, "check_manual: cannot read %s\n", argv[1]);
         return 1;
     }
     problems = MissingMessages(html, kMessages);
     for (int i = 2; i < argc; ++i) {
         std::string header;
-        if (!Read(argv[i], header)) {
+        if (!ReadWholeFile(argv[i], header)) {
             std::fprintf(stderr, "check_manual: cannot read %s\n", argv[i]);
             return 1;
         }

@@ -1,7 +1,9 @@
 #include "manual/manual_check.h"
 
 #include <algorithm>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -82,4 +84,12 @@ std::vector<std::string> UnknownTexts(std::string_view header, std::span<const s
         }
     }
     return unknown;
+}
+
+bool ReadWholeFile(const char* path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return file.good() || file.eof();
 }

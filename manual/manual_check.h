@@ -31,3 +31,6 @@ std::vector<std::string> MissingMessages(std::string_view html, std::span<const 
 // text added to the window's headers must be placed among the messages the manual explains or among those it
 // does not.
 std::vector<std::string> UnknownTexts(std::string_view header, std::span<const std::string_view> known);
+
+// The whole of a file, as its bytes; false when it cannot be read.
+bool ReadWholeFile(const char* path, std::string& text);

@@ -1,8 +1,7 @@
-// The command line's pure parts: its options, its settings and its configuration file.
+// The command line's pure parts: its settings and its configuration file.
 
 #include "cli/configuration.h"
 #include "cli/json_documents.h"
-#include "cli/options.h"
 #include "cli/setting.h"
 #include "tests/support/case_name.h"
 
@@ -14,113 +13,8 @@
 
 namespace {
 
-using Command = Options::Command;
 using Field = Setting::Field;
 using json = nlohmann::ordered_json;
-
-struct OptionsCase {
-    const char* name;
-    std::vector<const char*> args;
-    Options options;
-    // A word of the refusal; empty when the line is accepted.
-    std::string refusal;
-    friend void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class CommandLines : public testing::TestWithParam<OptionsCase> {};
-
-TEST_P(CommandLines, AreReadOrRefusedWithTheReason) {
-    const OptionsCase& c = GetParam();
-    const ParsedOptions parsed = ParseOptions(c.args);
-    if (c.refusal.empty()) {
-        EXPECT_EQ(parsed.error, "");
-        EXPECT_EQ(parsed.options, c.options);
-    } else {
-        EXPECT_NE(parsed.error.find(c.refusal), std::string::npos) << parsed.error;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Options, CommandLines,
-    testing::Values(
-        OptionsCase{"List", {"list"}, {.command = Command::List}, ""},
-        OptionsCase{"ListJson", {"list", "--json"}, {.command = Command::List, .json = true}, ""},
-        OptionsCase{"ListProbeAllPorts",
-                    {"list", "--all-ports", "--probe"},
-                    {.command = Command::List, .probe = true, .allPorts = true},
-                    ""},
-        OptionsCase{"ApplyAllJson",
-                    {"apply", "--all", "--json", "known.json"},
-                    {.command = Command::Apply, .json = true, .all = true, .arguments = {"known.json"}},
-                    ""},
-        OptionsCase{"ProbeOnlyLists", {"get", "--probe"}, {}, "--probe goes with list"},
-        OptionsCase{"AllOnlyDiffsAndApplies", {"set", "--all", "a.rate=9600"}, {}, "--all goes with diff and apply"},
-        OptionsCase{
-            "DiffAllJson",
-            {"diff", "--all", "--all-ports", "--json", "known.json"},
-            {.command = Command::Diff, .json = true, .all = true, .allPorts = true, .arguments = {"known.json"}},
-            ""},
-        OptionsCase{"DiffNeedsOneFile", {"diff", "-p", "ttyACM0"}, {}, "diff needs one FILE"},
-        OptionsCase{"DiffWritesNothing", {"diff", "--force", "known.json"}, {}, "go with set, apply and watch"},
-        OptionsCase{"DiffHasNoExpect", {"diff", "--all", "--expect", "2", "known.json"}, {}, "--expect goes with"},
-        OptionsCase{"SetForcedUnverifiedWithAReceipt",
-                    {"set", "--force", "--no-verify", "--receipt", "r.jsonl", "a.rate=9600"},
-                    {.command = Command::Set,
-                     .force = true,
-                     .verify = false,
-                     .receipt = "r.jsonl",
-                     .arguments = {"a.rate=9600"}},
-                    ""},
-        OptionsCase{"ReceiptNeedsAFile", {"set", "a.rate=9600", "--receipt"}, {}, "--receipt needs a FILE"},
-        OptionsCase{"UndoAll",
-                    {"apply", "--undo", "r.jsonl", "--all"},
-                    {.command = Command::Apply, .all = true, .undo = "r.jsonl"},
-                    ""},
-        OptionsCase{
-            "UndoTakesNoFile", {"apply", "--undo", "r.jsonl", "known.json"}, {}, "takes the RECEIPT and no FILE"},
-        OptionsCase{"WatchCountingAgain",
-                    {"watch", "--count", "10", "--again", "--all-ports", "--receipt", "r.jsonl", "ref.json"},
-                    {.command = Command::Watch,
-                     .allPorts = true,
-                     .receipt = "r.jsonl",
-                     .count = 10,
-                     .again = true,
-                     .arguments = {"ref.json"}},
-                    ""},
-        OptionsCase{"WatchTakesNoPort", {"watch", "-p", "ttyACM0", "ref.json"}, {}, "watch takes no PORT"},
-        OptionsCase{"CountOnlyWatches", {"apply", "--all", "--count", "2", "ref.json"}, {}, "--count and --again go"},
-        OptionsCase{"CountNeedsANumber", {"watch", "--count", "0", "ref.json"}, {}, "--count needs a number"},
-        OptionsCase{"UndoOnlyApplies", {"set", "--undo", "r.jsonl", "a.rate=9600"}, {}, "--undo goes with apply"},
-        OptionsCase{"ApplyAllTakesNoPort", {"apply", "--all", "-p", "ttyACM0", "known.json"}, {}, "takes no PORT"},
-        OptionsCase{"AllPortsNeedsProbeOrAll", {"list", "--all-ports"}, {}, "--all-ports goes with"},
-        OptionsCase{"ApplyJson",
-                    {"apply", "--json", "known.json"},
-                    {.command = Command::Apply, .json = true, .arguments = {"known.json"}},
-                    ""},
-        OptionsCase{"GetPortAndTrace",
-                    {"--trace", "get", "-p", "/dev/ttyUSB0"},
-                    {.command = Command::Get, .trace = true, .port = "/dev/ttyUSB0"},
-                    ""},
-        OptionsCase{"SetSettings",
-                    {"set", "a.rate=38400", "--port", "ttyACM0", "b.flow=H"},
-                    {.command = Command::Set, .port = "ttyACM0", .arguments = {"a.rate=38400", "b.flow=H"}},
-                    ""},
-        OptionsCase{"ApplyFile", {"apply", "known.json"}, {.command = Command::Apply, .arguments = {"known.json"}}, ""},
-        OptionsCase{"HelpWins", {"set", "--help", "--bogus"}, {}, ""},
-        OptionsCase{"Version", {"get", "--version"}, {.command = Command::Version}, ""},
-        OptionsCase{"Nothing", {}, {}, "give a command"}, OptionsCase{"UnknownCommand", {"write"}, {}, "write"},
-        OptionsCase{"UnknownOption", {"get", "--fast"}, {}, "--fast"},
-        OptionsCase{"PortWithoutName", {"get", "-p"}, {}, "-p needs a PORT"},
-        OptionsCase{"EmptyPort", {"get", "-p", ""}, {}, "-p needs a PORT"},
-        OptionsCase{"ListTakesNoPort", {"list", "-p", "ttyACM0"}, {}, "list takes no PORT"},
-        OptionsCase{"SetJson",
-                    {"set", "--json", "a.rate=9600"},
-                    {.command = Command::Set, .json = true, .arguments = {"a.rate=9600"}},
-                    ""},
-        OptionsCase{"SetNeedsASetting", {"set"}, {}, "SETTING"},
-        OptionsCase{"ApplyNeedsOneFile", {"apply", "a.json", "b.json"}, {}, "one FILE"},
-        OptionsCase{"GetTakesNoArgument", {"get", "ttyACM0"}, {}, "ttyACM0"}),
-    CaseName());
 
 TEST(Settings, AreReadFromPortNameAndValue) {
     std::string error;

@@ -139,6 +139,8 @@ inline const std::vector<Tq73ctlCase> kTq73ctlCases = [] {
         {"SetWrongCodeSendsNothing", "Tq73ctl", {"set", "b.flow=X"}, 8, {}, {"b.flow takes N, H or S"}, {}},
         {"SetSevenNoneOneWritesNothing", "Tq73ctl", {"set", "a.data=7"}, 8, {}, {msg::kSevenNoneOneRefused}, kLoad},
         {"SetBadWordIsUsage", "Tq73ctl", {"set", "a.speed=1"}, 2, {}, {"a.speed=1"}, {}},
+        // Not Windows' own style of option, which would take /p for -p.
+        {"SlashIsNoOption", "Tq73ctl", {"get", "/p", "{port}"}, 2, {}, {"/p", "Try 'tq73ctl get --help'."}, {}},
         {"SetFailsHalfWay",
          "Tq73ctlHalfWay",
          {"set", "--force", "a.rate=19200"},

@@ -322,25 +322,18 @@ TEST(Tq73ctlStopped, PutsThePortBackThenEndsByTheSignal) {
     }
 }
 
-TEST(Tq73ctlHelp, NamesEveryCommandOptionAndExitStatusOfTheManualPage) {
-    const Outcome run = RunTq73ctl({"--help"});
-    EXPECT_EQ(run.status, 0);
-    std::ifstream manual(TQ73CTL_MANUAL);
-    std::string page((std::istreambuf_iterator<char>(manual)), {});
-    // The page's source writes a minus as "\-".
-    for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) {
-        page.erase(at, 1);
-    }
-    for (const char* word :
-         {"list", "get", "set", "apply", "--json", "--trace", "--port", "--version", "--probe", "--all-ports",
-          "--expect", "writes GINF", "rate", "parity", "xoff", "/usr/share/tq73set/manual/index.html"}) {
-        EXPECT_THAT(run.out, HasSubstr(word));
-        EXPECT_THAT(page, HasSubstr(word));
-    }
-    for (const int status : {2, 3, 4, 5, 6, 7, 8, 10, 11}) {
-        EXPECT_THAT(run.out, HasSubstr("  " + std::to_string(status) + (status < 10 ? "  " : " ")));
-        EXPECT_THAT(page, HasSubstr(".B " + std::to_string(status) + "\n"));
-    }
+// What the help says is checked in process (command_line_test.cpp) and against the manuals by the build; here,
+// that the program shows it where asked and nothing else.
+TEST(Tq73ctlHelp, IsTheProgramsOrOneCommands) {
+    const Outcome all = RunTq73ctl({"--help"});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_THAT(all.out, HasSubstr("Usage: tq73ctl list"));
+    EXPECT_THAT(all.out, HasSubstr("\n  11 "));
+    const Outcome one = RunTq73ctl({"apply", "-h"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_THAT(one.out, testing::StartsWith("Usage: tq73ctl apply "));
+    EXPECT_THAT(one.out, testing::Not(HasSubstr("tq73ctl list")));
+    EXPECT_EQ(all.err + one.err, "");
 }
 
 } // namespace

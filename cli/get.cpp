@@ -1,0 +1,27 @@
+// tq73ctl get.
+#include "cli/command.h"
+#include "cli/commands.h"
+
+namespace get_command {
+
+constexpr std::string_view kUsage[] = {"[-p PORT] [--json]"};
+constexpr const OptionDefinition* kOptions[] = {&option::kPort, &option::kJson};
+constexpr std::string_view kExamples[] = {"get -p PORT --json > ref.json  save a device's settings as a file"};
+
+ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
+    return RunJobCommand(options, enumerate, Job::Action::Get, SettingsFrom::None, RunOneOrAll);
+}
+
+} // namespace get_command
+
+extern constinit const CommandDefinition kGetCommand{
+    .name = "get",
+    .usage = get_command::kUsage,
+    .description = "identify the device and show both ports' settings and rate figures; with --json, as a "
+                   "configuration file that apply takes",
+    .options = get_command::kOptions,
+    .rules = {},
+    .operands = {},
+    .examples = get_command::kExamples,
+    .run = get_command::Get,
+};
