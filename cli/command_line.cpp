@@ -127,6 +127,28 @@ std::string OptionOfOtherCommands(std::span<const char* const> args, const Comma
     return "";
 }
 
+// The arguments with the command first. CLI11 takes a command's options only after the command, and tq73ctl takes
+// them on either side (`tq73ctl -p ttyACM0 get`).
+std::vector<std::string> CommandFirst(std::span<const char* const> args) {
+    std::vector<std::string> line(args.begin(), args.end());
+    const auto takesValue = [](std::string_view name) {
+        return std::ranges::any_of(Commands(), [&](const CommandDefinition* command) {
+            return std::ranges::any_of(command->options, [&](const OptionDefinition* o) {
+                return !o->value.empty() && OptionNamed(*o, name);
+            });
+        });
+    };
+    for (std::size_t i = 0; i < line.size() && line[i] != "--"; ++i) {
+        if (!line[i].starts_with("-") || line[i] == "-") {
+            std::rotate(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(i),
+                        line.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            break;
+        }
+        i += takesValue(line[i]) ? 1 : 0;
+    }
+    return line;
+}
+
 } // namespace
 
 CommandLine ReadCommandLine(std::span<const char* const> args) {
@@ -145,7 +167,8 @@ CommandLine ReadCommandLine(std::span<const char* const> args) {
     for (const CommandDefinition* command : Commands()) {
         operands.push_back(AddCommand(app, *command, line.options, line));
     }
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::vector<std::string> reversed = CommandFirst(args);
+    std::ranges::reverse(reversed);
     try {
         app.parse(reversed);
         if (line.command == nullptr) {
