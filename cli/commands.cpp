@@ -32,40 +32,6 @@ void Say(const std::string& text) {
     Print(stderr, "tq73ctl: {}\n", text);
 }
 
-// The port to use: the one named, else the first USB port, which the window selects. None when there is no USB
-// port (the window would fall back on the first port, which may be anything), or when the choice would be a
-// guess for a command that writes.
-std::optional<std::string> ChoosePort(const Options& options, const PortEnumeration& enumerate, bool writes,
-                                      ExitStatus& status) {
-    if (options.port) {
-        std::string error;
-        std::optional<std::string> port = PortNamed(*options.port, error);
-        if (!port) {
-            Say(error);
-            status = ExitStatus::CannotOpen;
-        }
-        return port;
-    }
-    PortTable table;
-    enumerate(table);
-    const std::vector<const PortEntry*> preferred = UsbPorts(table);
-    if (preferred.empty()) {
-        Say("no USB serial port found; name the port with -p");
-        status = ExitStatus::NoPort;
-        return std::nullopt;
-    }
-    if (preferred.size() > 1) {
-        if (writes) {
-            Say(std::to_string(preferred.size()) + " USB serial ports found; name the one to write to with -p");
-            status = ExitStatus::NoPort;
-            return std::nullopt;
-        }
-        Say("using " + preferred.front()->port + ", the first of " + std::to_string(preferred.size()) +
-            " USB serial ports; -p names another");
-    }
-    return preferred.front()->port;
-}
-
 void PrintState(const DeviceState& state) {
     Print(stdout, "port      {}\nfirmware  {}\nhardware  {}\n", state.port, DeviceText(state.identity.firmwareText),
           DeviceText(state.identity.hardwareId));
@@ -204,6 +170,37 @@ ExitStatus ReadSettings(const Options& options, SettingsFrom from, Job& job) {
 }
 
 } // namespace
+
+std::optional<std::string> ChoosePort(const Options& options, const PortEnumeration& enumerate, bool writes,
+                                      ExitStatus& status) {
+    if (options.port) {
+        std::string error;
+        std::optional<std::string> port = PortNamed(*options.port, error);
+        if (!port) {
+            Say(error);
+            status = ExitStatus::CannotOpen;
+        }
+        return port;
+    }
+    PortTable table;
+    enumerate(table);
+    const std::vector<const PortEntry*> preferred = UsbPorts(table);
+    if (preferred.empty()) {
+        Say("no USB serial port found; name the port with -p");
+        status = ExitStatus::NoPort;
+        return std::nullopt;
+    }
+    if (preferred.size() > 1) {
+        if (writes) {
+            Say(std::to_string(preferred.size()) + " USB serial ports found; name the one to write to with -p");
+            status = ExitStatus::NoPort;
+            return std::nullopt;
+        }
+        Say("using " + preferred.front()->port + ", the first of " + std::to_string(preferred.size()) +
+            " USB serial ports; -p names another");
+    }
+    return preferred.front()->port;
+}
 
 ExitStatus RunJobCommand(const Options& options, const PortEnumeration& enumerate, Job::Action action,
                          SettingsFrom from, JobRunner runner) {

@@ -6,6 +6,9 @@
 #include "cli/options.h"
 #include "ports/refresh_port_list.h"
 
+#include <optional>
+#include <string>
+
 // Where the job's settings come from: none (get), the SETTING words (set), the FILE (diff, apply, watch).
 enum class SettingsFrom { None, Words, File };
 
@@ -17,6 +20,13 @@ using JobRunner = ExitStatus (*)(const Options& options, const PortEnumeration& 
 // Results go to standard output, failures to standard error.
 ExitStatus RunJobCommand(const Options& options, const PortEnumeration& enumerate, Job::Action action,
                          SettingsFrom from, JobRunner runner);
+
+// The port to use: the one named, else the USB serial port, which the window selects. None, said, with the
+// status: when there is no USB port (the window would fall back on the first port, which may be anything), or when
+// there are several and the command `writes`, which would be a guess; a command that only reads takes the first
+// and says so.
+std::optional<std::string> ChoosePort(const Options& options, const PortEnumeration& enumerate, bool writes,
+                                      ExitStatus& status);
 
 // The job on the port named with -p, else on the port chosen, or with --all on every TQ-73 found.
 ExitStatus RunOneOrAll(const Options& options, const PortEnumeration& enumerate, const Job& job);
