@@ -4,12 +4,9 @@
 #include "cli/configuration.h"
 #include "cli/job.h"
 #include "cli/json_documents.h"
-#include "cli/list.h"
 #include "cli/output.h"
-#include "cli/probe.h"
 #include "cli/receipt.h"
 #include "cli/setting.h"
-#include "cli/watch.h"
 #include "ports/device_names.h"
 #include "ports/port_name.h"
 #include "ports/preferred_port.h"
@@ -67,8 +64,7 @@ void PrintWritten(const PortResult& result, bool verify) {
 // the run's document whatever became of the port, get the configuration when it was loaded.
 ExitStatus RunOne(const Options& options, const PortEnumeration& enumerate, const Job& job) {
     ExitStatus status = ExitStatus::Ok;
-    const bool writes = job.action == Job::Action::Apply || job.action == Job::Action::Undo;
-    const std::optional<std::string> port = ChoosePort(options, enumerate, writes, status);
+    const std::optional<std::string> port = ChoosePort(options, enumerate, job.Writes(), status);
     Tally tally;
     std::vector<PortResult> results;
     if (port) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -21,91 +22,11 @@ constexpr std::string_view kRateError = "rateError";
 constexpr std::string_view kDeviceKeys[] = {"port", "serial", "link", "firmware", "hardwareId"};
 // A configuration is two levels deep, a receipt line three; anything much deeper is neither, and is refused
 // before it costs memory.
-constexpr std::size_t kMaxDepth = 8;
+constexpr int kMaxDepth = 8;
 
 std::string Quoted(std::string_view key) {
     return "\"" + ShowableText(key) + "\"";
 }
-
-// Builds the document as nlohmann's own parser would, but refuses a key that comes twice in one object (the
-// parser would keep the last silently) and nesting deeper than a configuration has.
-class StrictBuilder : public nlohmann::json_sax<json> {
-public:
-    json& document() { return m_document; }
-    const std::string& error() const { return m_error; }
-
-    bool null() override { return Put(nullptr); }
-    bool boolean(bool value) override { return Put(value); }
-    bool number_integer(number_integer_t value) override { return Put(value); }
-    bool number_unsigned(number_unsigned_t value) override { return Put(value); }
-    bool number_float(number_float_t value, const string_t&) override { return Put(value); }
-    bool string(string_t& value) override { return Put(std::move(value)); }
-    bool binary(binary_t& value) override { return Put(json::binary(std::move(value))); }
-    bool start_object(std::size_t) override { return Open(json::object()); }
-    bool start_array(std::size_t) override { return Open(json::array()); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
-    bool key(string_t& key) override {
-        if (m_open.back()->contains(key)) {
-            m_error = "the key " + Quoted(key) + " comes twice";
-            return false;
-        }
-        m_key = std::move(key);
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) override {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: ...": the part after the id.
-        std::string_view what = failure.what();
-        what.remove_prefix(std::min(what.find("] ") + 2, what.size()));
-        m_error = "not JSON: " + ShowableText(what);
-        return false;
-    }
-
-private:
-    json* Put(json value) {
-        if (m_open.empty()) {
-            m_document = std::move(value);
-            return &m_document;
-        }
-        json& parent = *m_open.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            return &parent.back();
-        }
-        return &(parent[m_key] = std::move(value));
-    }
-    bool Open(json container) {
-        if (m_open.size() == kMaxDepth) {
-            m_error = "not a configuration: nested more than " + std::to_string(kMaxDepth) + " levels deep";
-            return false;
-        }
-        // A container on the stack gets no sibling until it is closed, so the pointer stays valid.
-        m_open.push_back(Put(std::move(container)));
-        return true;
-    }
-    bool Close() {
-        m_open.pop_back();
-        return true;
-    }
-
-    json m_document;
-    std::vector<json*> m_open;
-    std::string m_key;
-    std::string m_error;
-};
-
-} // namespace
-
-std::optional<json> ParseStrictly(std::string_view text, std::string& error) {
-    StrictBuilder builder;
-    if (!json::sax_parse(text, &builder, json::input_format_t::json, true)) {
-        error = builder.error();
-        return std::nullopt;
-    }
-    return std::move(builder.document());
-}
-
-namespace {
 
 bool ReadDevice(const json& device, std::string& error) {
     if (!device.is_object()) {
@@ -198,6 +119,38 @@ bool ReadKey(const std::string& key, const json& value, std::vector<Setting>& se
 }
 
 } // namespace
+
+std::optional<json> ParseStrictly(std::string_view text, std::string& error) {
+    struct Refusal {
+        std::string reason;
+    };
+    std::vector<std::set<std::string>> keys; // of each object open
+    const auto check = [&](int depth, json::parse_event_t event, json& parsed) {
+        const bool object = event == json::parse_event_t::object_start;
+        if ((object || event == json::parse_event_t::array_start) && depth == kMaxDepth) {
+            throw Refusal{"not a configuration: nested more than " + std::to_string(kMaxDepth) + " levels deep"};
+        }
+        if (object) {
+            keys.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second) {
+            throw Refusal{"the key " + Quoted(parsed.get<std::string>()) + " comes twice"};
+        }
+        return true;
+    };
+    try {
+        return json::parse(text, check);
+    } catch (const Refusal& refusal) {
+        error = refusal.reason;
+    } catch (const json::exception& failure) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: ...": the part after the id.
+        std::string_view what = failure.what();
+        what.remove_prefix(std::min(what.find("] ") + 2, what.size()));
+        error = "not JSON: " + ShowableText(what);
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t maxSize, std::string& error) {
     namespace fs = std::filesystem;

@@ -17,8 +17,7 @@ inline constexpr std::uintmax_t kMaxConfigurationSize = 1024 * 1024;
 // is a directory or is larger than `maxSize`, which is then not read.
 std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t maxSize, std::string& error);
 
-// The text of a configuration file (or of a pipe such as /dev/stdin). None, with the reason in `error`, when it
-// cannot be read, is a directory or is larger than kMaxConfigurationSize.
+// ReadTextFile with kMaxConfigurationSize, the reason saying that the file is no configuration.
 std::optional<std::string> ReadConfigurationFile(const std::string& path, std::string& error);
 
 // JSON as nlohmann reads it, but a key that comes twice in one object, or nesting deeper than a configuration's

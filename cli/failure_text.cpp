@@ -2,13 +2,11 @@
 
 #include "cli/output.h"
 
+#include <algorithm>
+
 std::string OneLine(const Report& report) {
     std::string text = report.text;
-    for (char& c : text) {
-        if (c == '\n') {
-            c = ' ';
-        }
-    }
+    std::ranges::replace(text, '\n', ' ');
     if (!report.systemCode) {
         return text;
     }

@@ -55,7 +55,6 @@ void Fail(PortResult& result, ExitStatus status, std::string message, const std:
     }
 }
 
-// Fails the result with the link's last failure and `note`, what there is to say beyond it.
 void FailWith(PortResult& result, const DeviceLink& link, ExitStatus status, const std::string& note) {
     Fail(result, status, FailureText(link, note), note);
 }
@@ -81,7 +80,6 @@ std::optional<std::vector<Setting>> SettingsFor(const Job& job, PortResult& resu
     return settings;
 }
 
-// Opens the port and asks it for GINF; the port stays open when a TQ-73 answered.
 Probe Identify(DeviceLink& link, const Target& target) {
     Probe probe = ProbePort(link, target.entry.port);
     if (target.found == Target::Found::Plugged && probe.kind != Probe::Kind::Tq73 &&
@@ -177,14 +175,10 @@ bool Work(PortResult& result, DeviceLink& link, const Job& job, const std::vecto
     return true;
 }
 
-bool Writes(const Job& job) {
-    return job.action == Job::Action::Apply || job.action == Job::Action::Undo;
-}
-
 // The device's `done` line in the job's receipt, when the job writes and has one; a line that cannot be written
 // fails the device.
 void Record(PortResult& result, const Job& job) {
-    if (!Writes(job) || job.receipt == nullptr || job.receipt->AppendDone(result)) {
+    if (!job.Writes() || job.receipt == nullptr || job.receipt->AppendDone(result)) {
         return;
     }
     const std::string note = job.receipt->Failure();
@@ -194,7 +188,7 @@ void Record(PortResult& result, const Job& job) {
 
 // A port left alone: the receipt has been given up, which fails it, or watch has as many devices as it counts.
 bool NotStarted(PortResult& result, const Job& job) {
-    const std::string failure = Writes(job) && job.receipt != nullptr ? job.receipt->Failure() : "";
+    const std::string failure = job.Writes() && job.receipt != nullptr ? job.receipt->Failure() : "";
     if (failure.empty() && (job.claims == nullptr || !job.claims->Full())) {
         return false;
     }

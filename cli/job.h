@@ -68,6 +68,8 @@ struct Job {
     // watch: each device once per run.
     Claims* claims = nullptr;
     bool trace = false;
+
+    bool Writes() const { return action == Action::Apply || action == Action::Undo; }
 };
 
 // A port to work on, and how it came to be worked on.
@@ -83,7 +85,6 @@ struct Target {
     Found found = Found::Listed;
 };
 
-// What became of one port.
 struct PortResult {
     std::string port;
     DeviceNames names;

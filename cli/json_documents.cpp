@@ -27,6 +27,15 @@ void AddProbe(json& object, const std::optional<Probe>& probe) {
     object["hardwareId"] = probe ? DeviceText(probe->hardwareId) : "";
 }
 
+// {"set": 3, "already-matched": 1, ...}.
+json CountsJson(const Tally& tally, std::span<const Outcome> counted) {
+    json counts = json::object();
+    for (const Outcome outcome : counted) {
+        counts[std::string(JsonWord(outcome))] = tally.Count(outcome);
+    }
+    return counts;
+}
+
 } // namespace
 
 json DocumentHead(DocumentKind kind) {
@@ -75,19 +84,6 @@ void to_json(json& object, const ListedPort& port) {
         object["message"] = port.probe ? port.probe->message : "";
     }
 }
-
-namespace {
-
-// {"set": 3, "already-matched": 1, ...}.
-json CountsJson(const Tally& tally, std::span<const Outcome> counted) {
-    json counts = json::object();
-    for (const Outcome outcome : counted) {
-        counts[std::string(JsonWord(outcome))] = tally.Count(outcome);
-    }
-    return counts;
-}
-
-} // namespace
 
 json RunJson(ExitStatus status, const Tally& tally, std::span<const Outcome> counted,
              const std::vector<PortResult>& ports) {

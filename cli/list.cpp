@@ -19,7 +19,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// What --probe adds to a port's lines: what answered there and the names that stay with the device.
 void PrintProbed(const std::string& indent, const std::optional<Probe>& probe, const DeviceNames& names) {
     Print(stdout, "{}{}\n", indent, probe ? Describe(*probe) : "not asked: no USB in its label (--all-ports asks it)");
     if (!names.serialNumber.empty() || !names.lastingPort.empty()) {
@@ -41,10 +40,7 @@ std::size_t PortColumnWidth(const std::vector<const PortEntry*>& ports) {
 ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     PortTable table;
     enumerate(table);
-    std::vector<const PortEntry*> all;
-    for (std::size_t i = 0; i < table.Count(); ++i) {
-        all.push_back(table.At(i));
-    }
+    const std::vector<const PortEntry*> all = PortsToProbe(table, true);
     const std::vector<const PortEntry*> asked = options.probe ? PortsToProbe(table, options.allPorts) : all;
     // The port the window selects, as nothing was selected before.
     const PortEntry* first = table.At(PreferredPort(table));

@@ -13,14 +13,10 @@ bool Allows(unsigned mode, unsigned read, unsigned write) {
 }
 
 // A process may name itself anything, escape sequences included; a terminal shows the name as text only.
-std::string Printable(const std::string& text) {
-    std::string printable = text;
-    for (char& c : printable) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            c = '?';
-        }
-    }
-    return printable;
+std::string Printable(std::string text) {
+    std::ranges::replace_if(
+        text, [](unsigned char c) { return c < 0x20 || c == 0x7F; }, '?');
+    return text;
 }
 
 std::string Named(const HoldingProcess& process) {

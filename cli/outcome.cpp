@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <vector>
+#include <ranges>
 
 namespace {
 
@@ -61,11 +61,8 @@ ExitStatus Tally::Status() const {
 }
 
 std::string Tally::CountsLine(std::span<const Outcome> counted) const {
-    std::vector<std::string> counts;
-    for (const Outcome outcome : counted) {
-        counts.push_back(fmt::format("{} {}", Count(outcome), LineWord(outcome)));
-    }
-    return fmt::format("{}", fmt::join(counts, ", "));
+    const auto count = [this](Outcome outcome) { return fmt::format("{} {}", Count(outcome), LineWord(outcome)); };
+    return fmt::format("{}", fmt::join(counted | std::views::transform(count), ", "));
 }
 
 std::string LineText(Outcome outcome, bool verified, ExitStatus status, const std::string& message) {

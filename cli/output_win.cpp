@@ -1,4 +1,3 @@
-#include "cli/output_win.h"
 #include "cli/output.h"
 #include "text/showable_text.h"
 #include "wintext/wide_text.h"
@@ -10,29 +9,18 @@
 
 namespace {
 
-// A pipe may take fewer bytes than offered; what is left goes after it.
-void WriteBytes(HANDLE handle, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) || written == 0) {
-            return;
-        }
-        bytes.remove_prefix(written);
-    }
-}
-
-void WriteToConsole(HANDLE handle, std::wstring_view text) {
+// A pipe may take fewer bytes than offered, and a console fewer characters; what is left goes after them.
+template <typename Char, typename Write> void WriteAll(HANDLE handle, std::basic_string_view<Char> text, Write write) {
     while (!text.empty()) {
         DWORD written = 0;
-        if (!WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) {
+        if (!write(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) {
             return;
         }
         text.remove_prefix(written);
     }
 }
 
-} // namespace
-
+// The text with each LF turned into CR LF: the line ends of Windows text, in a console, a pipe or a file.
 std::string WithCrLf(std::string_view text) {
     std::string lines;
     lines.reserve(text.size());
@@ -45,6 +33,8 @@ std::string WithCrLf(std::string_view text) {
     return lines;
 }
 
+} // namespace
+
 // Straight to the system's handle, past the C runtime, whose text mode would add a CR of its own and whose
 // console output would read the bytes in the console's code page. Nothing else writes through the stream.
 void WriteText(std::FILE* stream, std::string_view text) {
@@ -55,9 +45,9 @@ void WriteText(std::FILE* stream, std::string_view text) {
     const std::string lines = WithCrLf(text);
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
-        WriteToConsole(handle, Widen(lines));
+        WriteAll(handle, std::wstring_view(Widen(lines)), WriteConsoleW);
     } else {
-        WriteBytes(handle, lines);
+        WriteAll(handle, std::string_view(lines), WriteFile);
     }
 }
 

@@ -10,6 +10,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+// In the order of Probe::Kind: its name for JSON, and what Describe puts before the message of a port where no
+// TQ-73 answered.
+constexpr std::pair<std::string_view, std::string_view> kKindWords[] = {{"tq73", ""},
+                                                                        {"other-model", ""},
+                                                                        {"no-answer", "no answer: "},
+                                                                        {"failed", "no TQ-73 answer: "},
+                                                                        {"in-use", "in use by another program: "},
+                                                                        {"cannot-open", "cannot be opened: "}};
+
+} // namespace
 
 bool NamesTq73(std::string_view label) {
     const std::string_view model = kModelName;
@@ -26,9 +41,7 @@ bool NamesTq73(std::string_view label) {
 
 std::vector<std::size_t> AskingOrder(const std::vector<const PortEntry*>& ports) {
     std::vector<std::size_t> order(ports.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
+    std::iota(order.begin(), order.end(), 0);
     std::stable_partition(order.begin(), order.end(), [&](std::size_t i) { return !NamesTq73(ports[i]->label); });
     return order;
 }
@@ -76,38 +89,16 @@ Probe ProbePort(DeviceLink& link, const std::string& port) {
 }
 
 std::string_view KindName(Probe::Kind kind) {
-    switch (kind) {
-    case Probe::Kind::Tq73:
-        return "tq73";
-    case Probe::Kind::OtherModel:
-        return "other-model";
-    case Probe::Kind::NoAnswer:
-        return "no-answer";
-    case Probe::Kind::Failed:
-        return "failed";
-    case Probe::Kind::InUse:
-        return "in-use";
-    case Probe::Kind::CannotOpen:
-        break;
-    }
-    return "cannot-open";
+    return kKindWords[static_cast<std::size_t>(kind)].first;
 }
 
 std::string Describe(const Probe& probe) {
-    switch (probe.kind) {
-    case Probe::Kind::Tq73:
+    if (probe.kind == Probe::Kind::Tq73) {
         return std::string(kModelName) + ", " + DeviceText(probe.firmware) + ", " + DeviceText(probe.hardwareId);
-    case Probe::Kind::OtherModel:
+    }
+    if (probe.kind == Probe::Kind::OtherModel) {
         return "not a TQ-73: it answers as \"" + DeviceText(probe.model) + "\"" +
                (probe.message.empty() ? "" : ", " + probe.message);
-    case Probe::Kind::NoAnswer:
-        return "no answer: " + probe.message;
-    case Probe::Kind::Failed:
-        return "no TQ-73 answer: " + probe.message;
-    case Probe::Kind::InUse:
-        return "in use by another program: " + probe.message;
-    case Probe::Kind::CannotOpen:
-        break;
     }
-    return "cannot be opened: " + probe.message;
+    return std::string(kKindWords[static_cast<std::size_t>(probe.kind)].second) + probe.message;
 }

@@ -34,7 +34,6 @@ bool NamesTq73(std::string_view label);
 // nothing behind it takes a whole time-out, which then runs while the TQ-73s are being done.
 std::vector<std::size_t> AskingOrder(const std::vector<const PortEntry*>& ports);
 
-// The ports a probe asks: the USB ports, or all.
 std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts);
 
 // Opens the port and identifies the device (GINF). The port stays open only when a TQ-73 answered.

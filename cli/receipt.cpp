@@ -19,7 +19,6 @@ std::string UtcTime(std::chrono::system_clock::time_point time) {
     return fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", fmt::gmtime(std::chrono::system_clock::to_time_t(time)));
 }
 
-// The keys every line begins with.
 json Head(const char* stage, std::chrono::system_clock::time_point time) {
     json line = DocumentHead(kReceiptDocument);
     line["time"] = UtcTime(time);
@@ -37,7 +36,6 @@ bool NonEmptyArray(const json& line, const char* key) {
     return found != line.end() && found->is_array() && !found->empty();
 }
 
-// A line's record; none when it is no receipt line.
 std::optional<ReceiptRecord> RecordOf(std::string_view text) {
     std::string error;
     const std::optional<json> line = ParseStrictly(text, error);
@@ -70,10 +68,9 @@ std::optional<ReceiptRecord> RecordOf(std::string_view text) {
 std::size_t LastLineStart(std::string_view text) {
     const std::size_t formatted = text.rfind(kLineStart);
     const std::size_t older = text.rfind(kOlderLineStart);
-    if (formatted == std::string_view::npos) {
-        return older;
-    }
-    return older == std::string_view::npos ? formatted : std::max(formatted, older);
+    return formatted == std::string_view::npos ? older
+           : older == std::string_view::npos   ? formatted
+                                               : std::max(formatted, older);
 }
 
 } // namespace

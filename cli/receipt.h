@@ -41,7 +41,6 @@ public:
 
     // "line.jsonl: cannot be written: No space left on device" once the receipt has been given up; empty before.
     std::string Failure() const;
-    const std::string& path() const { return m_path; }
 
 private:
     Receipt(std::unique_ptr<AppendFile> file, std::string path) : m_file(std::move(file)), m_path(std::move(path)) {}

@@ -7,16 +7,9 @@
 
 namespace {
 
-struct FieldInfo {
-    Setting::Field field;
-    std::string_view name;
-};
-
-constexpr FieldInfo kFields[] = {
-    {Setting::Field::Rate, "rate"}, {Setting::Field::Data, "data"}, {Setting::Field::Parity, "parity"},
-    {Setting::Field::Stop, "stop"}, {Setting::Field::Flow, "flow"}, {Setting::Field::Xon, "xon"},
-    {Setting::Field::Xoff, "xoff"},
-};
+// In the order of SettingField.
+constexpr std::array<std::string_view, kSettingFields.size()> kFieldNames = {"rate", "data", "parity", "stop",
+                                                                             "flow", "xon",  "xoff"};
 
 // The code table of a button field, and where its choice lives in a panel.
 struct ButtonField {
@@ -39,6 +32,13 @@ std::optional<ButtonField> ButtonsOf(Setting::Field field) {
     }
 }
 
+// Where a text field's value is in a panel.
+std::string PanelInput::*TextOf(Setting::Field field) {
+    return field == Setting::Field::Rate  ? &PanelInput::rateText
+           : field == Setting::Field::Xon ? &PanelInput::xonText
+                                          : &PanelInput::xoffText;
+}
+
 std::string CodeList(std::span<const char* const> codes) {
     std::string list;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -50,21 +50,15 @@ std::string CodeList(std::span<const char* const> codes) {
 } // namespace
 
 std::string_view FieldName(Setting::Field field) {
-    for (const FieldInfo& info : kFields) {
-        if (info.field == field) {
-            return info.name;
-        }
-    }
-    return {};
+    return kFieldNames[static_cast<std::size_t>(field)];
 }
 
 std::optional<Setting::Field> FieldNamed(std::string_view name) {
-    for (const FieldInfo& info : kFields) {
-        if (info.name == name) {
-            return info.field;
-        }
+    const auto found = std::ranges::find(kFieldNames, name);
+    if (found == kFieldNames.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<Setting::Field>(found - kFieldNames.begin());
 }
 
 std::string SettingName(DevicePort port, Setting::Field field) {
@@ -102,14 +96,7 @@ std::string PanelValue(const PanelInput& panel, Setting::Field field) {
         const int choice = panel.*buttons->choice;
         return choice < 0 ? "" : buttons->codes[static_cast<std::size_t>(choice)];
     }
-    switch (field) {
-    case Setting::Field::Rate:
-        return panel.rateText;
-    case Setting::Field::Xon:
-        return panel.xonText;
-    default:
-        return panel.xoffText;
-    }
+    return panel.*TextOf(field);
 }
 
 bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std::string& error) {
@@ -125,17 +112,7 @@ bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std
         return true;
     }
     // Texts go to the window's own checks as they are, as typed into its fields.
-    switch (setting.field) {
-    case Setting::Field::Rate:
-        panel.rateText = setting.value;
-        break;
-    case Setting::Field::Xon:
-        panel.xonText = setting.value;
-        break;
-    default:
-        panel.xoffText = setting.value;
-        break;
-    }
+    panel.*TextOf(setting.field) = setting.value;
     return true;
 }
 

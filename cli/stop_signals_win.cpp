@@ -10,14 +10,8 @@ namespace {
 // Runs on a thread of its own. FALSE hands the event on to the system's handler, which ends the program as
 // Ctrl-C ends a console program (STATUS_CONTROL_C_EXIT).
 BOOL WINAPI OnConsoleEvent(DWORD event) {
-    switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-    case CTRL_CLOSE_EVENT:
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
         PutBackOpenPorts();
-        break;
-    default:
-        break;
     }
     return FALSE;
 }

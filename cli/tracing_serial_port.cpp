@@ -1,6 +1,7 @@
 #include "cli/tracing_serial_port.h"
 
 #include "cli/output.h"
+#include "text/showable_text.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ std::string Escaped(std::string_view bytes) {
         } else if (c == '\\') {
             text += "\\\\";
         } else if (byte < 0x20 || byte >= 0x7F) {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+            text += EscapedByte(byte);
         } else {
             text += c;
         }

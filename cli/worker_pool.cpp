@@ -22,7 +22,7 @@ WorkerPool::~WorkerPool() {
 
 std::size_t WorkerPool::Add(std::function<void()> task) {
     std::unique_lock lock(m_mutex);
-    const std::size_t number = m_added;
+    const std::size_t number = m_states.size();
     m_states.push_back(State::Waiting);
     try {
         m_queue.emplace_back(number, std::move(task));
@@ -30,7 +30,6 @@ std::size_t WorkerPool::Add(std::function<void()> task) {
         m_states.pop_back();
         throw;
     }
-    ++m_added;
     if (m_idle >= m_queue.size() || m_workers.size() >= m_maxWorkers) {
         lock.unlock();
         m_queued.notify_one();
@@ -51,7 +50,6 @@ std::size_t WorkerPool::Add(std::function<void()> task) {
 
 void WorkerPool::StartWorker() {
     try {
-        // Room for it was reserved: a thread that starts is always kept, and joined.
         const std::lock_guard lock(m_mutex);
         m_workers.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
@@ -126,5 +124,5 @@ std::vector<std::size_t> WorkerPool::TakeEnded(std::chrono::milliseconds wait) {
 
 std::size_t WorkerPool::Unfinished() const {
     const std::lock_guard lock(m_mutex);
-    return m_added - m_endedCount;
+    return m_states.size() - m_endedCount;
 }

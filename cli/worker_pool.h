@@ -53,7 +53,6 @@ private:
     std::deque<std::pair<std::size_t, std::function<void()>>> m_queue;
     std::vector<std::thread> m_workers;
     std::size_t m_idle = 0;
-    std::size_t m_added = 0;
     std::size_t m_endedCount = 0;
     std::size_t m_takenCount = 0;
     std::size_t m_firstUntaken = 0;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <ranges>
 #include <thread>
 
 namespace {
@@ -42,7 +44,6 @@ std::vector<Difference> DifferencesOf(const DeviceState& state, const std::array
     return differences;
 }
 
-// Empties the commands that carry no change, so that they are not sent.
 void KeepChanged(ApplyCommands& commands, const std::vector<Difference>& differences) {
     for (const DevicePort port : kDevicePorts) {
         const auto changes = [&](bool line) {
@@ -58,15 +59,10 @@ void KeepChanged(ApplyCommands& commands, const std::vector<Difference>& differe
     }
 }
 
-// The commands to send, in sending order: line A, line B, characters A, characters B, the empty ones left out.
 std::vector<std::string> InSendingOrder(const ApplyCommands& commands) {
     std::vector<std::string> sent;
-    for (const std::string& command :
-         {commands.line[0], commands.line[1], commands.characters[0], commands.characters[1]}) {
-        if (!command.empty()) {
-            sent.push_back(command);
-        }
-    }
+    std::ranges::copy_if(std::array{commands.line[0], commands.line[1], commands.characters[0], commands.characters[1]},
+                         std::back_inserter(sent), [](const std::string& command) { return !command.empty(); });
     return sent;
 }
 
@@ -77,11 +73,7 @@ std::string CommandWord(const std::string& command) {
 
 // "SBRTA, SBRTB".
 std::string Words(const std::vector<std::string>& commands) {
-    std::vector<std::string> words;
-    for (const std::string& command : commands) {
-        words.push_back(CommandWord(command));
-    }
-    return fmt::format("{}", fmt::join(words, ", "));
+    return fmt::format("{}", fmt::join(commands | std::views::transform(CommandWord), ", "));
 }
 
 // After the device refused a command: "the device accepted SBRTA, SBRTB and no more: ...".
