@@ -26,8 +26,8 @@ struct OptionDefinition {
 namespace option {
 inline constexpr OptionDefinition kPort{
     "-p,--port", "PORT",
-    "the port. Without it, the USB serial port: set and apply need -p when there are several, get and diff take "
-    "the first and say so",
+    "the port. Without it, the port with USB in its label; get and diff take the first of several and say so, set "
+    "and apply refuse to guess among several, and with none every command ends with status 4",
     &Options::port};
 inline constexpr OptionDefinition kProbe{
     "--probe", "",

@@ -195,7 +195,7 @@ std::string ProgramHelp() {
 
 std::string CommandHelp(const CommandDefinition& command) {
     const CommandDefinition* const one[] = {&command};
-    std::string text = Usage(one) + Wrapped("", command.description, 0) + "\nOptions:\n";
+    std::string text = Usage(one) + "\n" + Wrapped("", command.description, 0) + "\nOptions:\n";
     for (const OptionDefinition* option : command.options) {
         const std::string condition = Condition(command, *option);
         text += Wrapped("  " + OptionLabel(*option),
