@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ranges>
 #include <vector>
 
 namespace {
@@ -14,6 +13,18 @@ namespace {
 constexpr std::size_t kWidth = 100;
 constexpr std::size_t kCommandColumn = 9;
 constexpr std::size_t kOptionColumn = 21;
+
+// The parts of `text` between the `separator`s. (std::views::split is out of reach: clang 14 cannot compile
+// libstdc++ 12's.)
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t end = text.find(separator); end != std::string_view::npos; end = text.find(separator)) {
+        parts.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    parts.push_back(text);
+    return parts;
+}
 
 // A blank that Wrapped does not break a line at.
 constexpr char kHeldBlank = '\x01';
@@ -31,8 +42,7 @@ std::string Wrapped(std::string_view lead, std::string_view text, std::size_t co
     }
     std::size_t lineStart = out.rfind('\n') + 1;
     bool first = true;
-    for (const auto part : std::views::split(held, ' ')) {
-        const std::string_view word(part.begin(), part.end());
+    for (const std::string_view word : Split(held, ' ')) {
         if (!first && out.size() - lineStart + 1 + word.size() > kWidth) {
             out += '\n';
             lineStart = out.size();
@@ -157,15 +167,15 @@ std::string CommonOptions(std::string_view help) {
 
 std::string OptionLabel(const OptionDefinition& option) {
     std::string label;
-    for (const auto name : std::views::split(option.names, ',')) {
-        label += fmt::format("{}{}", label.empty() ? "" : ", ", std::string_view(name.begin(), name.end()));
+    for (const std::string_view name : Split(option.names, ',')) {
+        label += fmt::format("{}{}", label.empty() ? "" : ", ", name);
     }
     return option.value.empty() ? label : fmt::format("{} {}", label, option.value);
 }
 
 bool OptionNamed(const OptionDefinition& option, std::string_view name) {
-    return std::ranges::any_of(std::views::split(option.names, ','),
-                               [&](const auto part) { return std::string_view(part.begin(), part.end()) == name; });
+    const std::vector<std::string_view> names = Split(option.names, ',');
+    return std::ranges::find(names, name) != names.end();
 }
 
 std::string ProgramHelp() {

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <ranges>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -61,8 +62,10 @@ ExitStatus Tally::Status() const {
 }
 
 std::string Tally::CountsLine(std::span<const Outcome> counted) const {
-    const auto count = [this](Outcome outcome) { return fmt::format("{} {}", Count(outcome), LineWord(outcome)); };
-    return fmt::format("{}", fmt::join(counted | std::views::transform(count), ", "));
+    std::vector<std::string> counts(counted.size());
+    std::ranges::transform(counted, counts.begin(),
+                           [this](Outcome outcome) { return fmt::format("{} {}", Count(outcome), LineWord(outcome)); });
+    return fmt::format("{}", fmt::join(counts, ", "));
 }
 
 std::string LineText(Outcome outcome, bool verified, ExitStatus status, const std::string& message) {

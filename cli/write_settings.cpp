@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
-#include <ranges>
 #include <thread>
 
 namespace {
@@ -73,7 +72,9 @@ std::string CommandWord(const std::string& command) {
 
 // "SBRTA, SBRTB".
 std::string Words(const std::vector<std::string>& commands) {
-    return fmt::format("{}", fmt::join(commands | std::views::transform(CommandWord), ", "));
+    std::vector<std::string> words(commands.size());
+    std::ranges::transform(commands, words.begin(), CommandWord);
+    return fmt::format("{}", fmt::join(words, ", "));
 }
 
 // After the device refused a command: "the device accepted SBRTA, SBRTB and no more: ...".
