@@ -147,7 +147,8 @@ std::string OperandsText(bool port, std::string_view operands) {
 std::string Statuses(bool batch) {
     std::string text = "\nExit status:\n" + StatusHelp();
     if (batch) {
-        text += Wrapped("",
+        text += "\n" +
+                Wrapped("",
                         "diff --all, apply --all and watch count a port as a TQ-73 that failed when it answers as one "
                         "but is not done, when its USB identity names a TQ-73 but it does not answer as one, and when "
                         "it cannot be opened; a port with no TQ-73 named or answering is \"no answer\" or \"skipped\" "

@@ -2,48 +2,68 @@
 
 #include "link/serial_port.h"
 
+#include <atomic>
 #include <csignal>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
-volatile std::sig_atomic_t g_stopAsked = 0;
+std::atomic<bool> g_gently = false;
+std::atomic<bool> g_stopAsked = false;
+// The stop signals this program takes: those not ignored when it started.
+sigset_t g_taken;
 
-extern "C" void OnStopSignal(int signal) {
+// Puts the ports back, then ends the program as the signal would have, so that a shell sees why it ended.
+[[noreturn]] void EndBy(int signal) {
     PutBackOpenPorts();
-    // The signal stays blocked until the handler returns; it then takes its default action.
     std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    raise(signal);
+    _exit(128 + signal);
 }
 
-extern "C" void OnGentleStopSignal(int signal) {
-    if (g_stopAsked != 0) {
-        OnStopSignal(signal);
-    }
-    g_stopAsked = 1;
-}
-
-void Handle(void (*handler)(int)) {
-    struct sigaction action = {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaddset(&action.sa_mask, signal);
-    }
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signal, &action, nullptr);
+// The one thread the stop signals reach: every other has them blocked from the start, so none lands between the
+// opening of a port and its registration, and the ports are put back here alone.
+void TakeStopSignals() {
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&g_taken, &signal) != 0) {
+            continue;
+        }
+        if (!g_gently || g_stopAsked.exchange(true)) {
+            EndBy(signal);
+        }
     }
 }
 
 } // namespace
 
 void PutPortsBackOnStopSignals() {
-    Handle(OnStopSignal);
+    // A broken pipe or a file grown past its limit is then a write that fails, as any other (see output.h).
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    sigemptyset(&g_taken);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        // One ignored at the start stays so (nohup, a background job's SIGINT): a blocked signal would be taken
+        // even so.
+        struct sigaction found = {};
+        if (sigaction(signal, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) {
+            sigaddset(&g_taken, signal);
+        }
+    }
+    pthread_sigmask(SIG_BLOCK, &g_taken, nullptr);
+    std::thread(TakeStopSignals).detach();
 }
 
 void StopGentlyOnStopSignals() {
-    Handle(OnGentleStopSignal);
+    g_gently = true;
 }
 
 bool StopAsked() {
-    return g_stopAsked != 0;
+    return g_stopAsked;
 }

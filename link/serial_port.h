@@ -33,10 +33,9 @@ public:
 
 std::unique_ptr<SerialPort> CreateSerialPort();
 
-// Puts back every port of this process that is open, as Close does, with nothing but system calls: for the
-// handler of a signal (SIGINT, SIGTERM, SIGHUP; a console's Ctrl-C on Windows) that is about to end the
-// program. An open or a close in progress holds those signals off until it is done, so that none is seen half
-// made.
+// Puts back every port of this process that is open, as Close does, each once: for the thread that is about to
+// end the program on a stop signal (on Windows, the console's Ctrl-C handler). An open or a close in progress is
+// finished first, and none starts afterwards: on Linux the ports stay locked until the program ends.
 void PutBackOpenPorts();
 
 // True when Open failed with this code because another program holds the port.

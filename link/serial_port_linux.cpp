@@ -1,10 +1,9 @@
 #include "link/serial_port_linux.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -23,35 +22,26 @@ bool IsHangUp(short revents) {
     return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !(revents & POLLIN);
 }
 
-// The ports open now, for a signal handler to put back. Nothing but an atomic exchange reaches them there.
+// The ports open now, for PutBackOpenPorts. A port is opened and registered, and unregistered and put back,
+// under the registry's lock: whoever puts the ports back sees each port whole or not at all, and each is put back
+// once.
 constexpr std::size_t kOpenPortSlots = 64;
-std::atomic<SerialPortUnix*> g_openPorts[kOpenPortSlots];
+SerialPortUnix* g_openPorts[kOpenPortSlots];
 
-// Holds off the signals that put the open ports back, for as long as it lives.
-class StopSignalsHeld {
-public:
-    StopSignalsHeld() {
-        sigset_t stop;
-        sigemptyset(&stop);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            sigaddset(&stop, signal);
-        }
-        pthread_sigmask(SIG_BLOCK, &stop, &m_previous);
-    }
-    ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
-    StopSignalsHeld(const StopSignalsHeld&) = delete;
-    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-
-private:
-    sigset_t m_previous;
-};
+std::mutex& Registry() {
+    // Never destroyed: PutBackOpenPorts keeps it locked until the program ends.
+    static auto* registry = new std::mutex;
+    return *registry;
+}
 
 } // namespace
 
 void PutBackOpenPorts() {
-    for (std::atomic<SerialPortUnix*>& slot : g_openPorts) {
-        if (SerialPortUnix* port = slot.exchange(nullptr)) {
+    Registry().lock();
+    for (SerialPortUnix*& port : g_openPorts) {
+        if (port != nullptr) {
             port->PutBack();
+            port = nullptr;
         }
     }
 }
@@ -71,7 +61,7 @@ SerialPortUnix::~SerialPortUnix() {
 
 int SerialPortUnix::Open(const std::string& port) {
     Close();
-    const StopSignalsHeld held;
+    const std::lock_guard registered(Registry());
     const std::string path = "/dev/" + port;
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -91,8 +81,8 @@ int SerialPortUnix::Open(const std::string& port) {
         return error;
     }
     for (std::size_t slot = 0; slot < kOpenPortSlots && m_slot < 0; ++slot) {
-        SerialPortUnix* empty = nullptr;
-        if (g_openPorts[slot].compare_exchange_strong(empty, this)) {
+        if (g_openPorts[slot] == nullptr) {
+            g_openPorts[slot] = this;
             m_slot = static_cast<int>(slot);
         }
     }
@@ -132,9 +122,9 @@ int SerialPortUnix::SwitchOffLineDiscipline() {
 // discipline and loses the exclusivity. After a hang-up both fail with EIO, and there is nothing to put back.
 void SerialPortUnix::Close() {
     m_replyAwaited = false;
-    const StopSignalsHeld held;
+    const std::lock_guard registered(Registry());
     if (m_slot >= 0) {
-        g_openPorts[m_slot].store(nullptr);
+        g_openPorts[m_slot] = nullptr;
         m_slot = -1;
     }
     PutBack();

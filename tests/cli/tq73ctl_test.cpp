@@ -26,6 +26,7 @@
 #include <fstream>
 #include <optional>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -291,36 +292,63 @@ TEST_F(Tq73ctl, GetThenApplyCopiesOneDevicesConfigurationToAnother) {
     }
 }
 
-// A signal in the middle of an exchange (the device says nothing) ends tq73ctl by that signal, with the port
-// put back first: its terminal settings as they were found (cooked here, as umockdev does not leave them) and no
-// lock left behind.
-TEST(Tq73ctlStopped, PutsThePortBackThenEndsByTheSignal) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(signal));
-        const PtyPair pty;
-        termios cooked{};
-        ASSERT_EQ(tcgetattr(pty.Master(), &cooked), 0);
-        cooked.c_lflag |= ICANON | ECHO;
-        cooked.c_iflag |= ICRNL;
-        ASSERT_EQ(tcsetattr(pty.Master(), TCSANOW, &cooked), 0);
-        ChildProgram program(TQ73CTL_PATH, {"get", "-p", "/dev/" + pty.Port()});
-        std::string wire;
-        for (int i = 0; i < 40 && wire.find("GINF\r") == std::string::npos; ++i) {
-            wire += pty.ReadFromHost(100);
-        }
-        ASSERT_EQ(wire, "GINF\r");
-        program.Signal(signal);
-        EXPECT_EQ(program.Wait(), 128 + signal) << program.ErrorOutput();
-        termios after{};
-        ASSERT_EQ(tcgetattr(pty.Master(), &after), 0);
-        EXPECT_EQ(after.c_lflag & (ICANON | ECHO), ICANON | ECHO);
-        EXPECT_EQ(after.c_iflag & ICRNL, static_cast<tcflag_t>(ICRNL));
-        const int fd = open(("/dev/" + pty.Port()).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the port is still locked";
-        close(fd);
+struct StopCase {
+    const char* name;
+    int signal;
+    // Ignored by the parent, as nohup does, so that tq73ctl starts with it ignored.
+    bool ignoredAtStart;
+    // 128 + the signal when it ends tq73ctl; else the status of the exchange that times out.
+    int status;
+    friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Tq73ctlStopped : public testing::TestWithParam<StopCase> {};
+
+// A signal in the middle of an exchange (the device says nothing) ends tq73ctl by that signal, or is no stop
+// signal to it, and either way the port is put back: its terminal settings as they were found (cooked here, as
+// umockdev does not leave them), no lock and no exclusive flag left behind.
+TEST_P(Tq73ctlStopped, PutsThePortBackWhateverTheSignal) {
+    const StopCase& c = GetParam();
+    const PtyPair pty;
+    termios cooked{};
+    ASSERT_EQ(tcgetattr(pty.Master(), &cooked), 0);
+    cooked.c_lflag |= ICANON | ECHO;
+    cooked.c_iflag |= ICRNL;
+    ASSERT_EQ(tcsetattr(pty.Master(), TCSANOW, &cooked), 0);
+    struct sigaction previous = {};
+    struct sigaction ignore = {};
+    ignore.sa_handler = c.ignoredAtStart ? SIG_IGN : SIG_DFL;
+    ASSERT_EQ(sigaction(c.signal, &ignore, &previous), 0);
+    ChildProgram program(TQ73CTL_PATH, {"get", "-p", "/dev/" + pty.Port()});
+    sigaction(c.signal, &previous, nullptr);
+    std::string wire;
+    for (int i = 0; i < 40 && wire.find("GINF\r") == std::string::npos; ++i) {
+        wire += pty.ReadFromHost(100);
     }
+    ASSERT_EQ(wire, "GINF\r");
+    program.Signal(c.signal);
+    EXPECT_EQ(program.Wait(), c.status) << program.ErrorOutput();
+    termios after{};
+    ASSERT_EQ(tcgetattr(pty.Master(), &after), 0);
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), ICANON | ECHO);
+    EXPECT_EQ(after.c_iflag & ICRNL, static_cast<tcflag_t>(ICRNL));
+    const int fd = open(("/dev/" + pty.Port()).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the port is still locked";
+    int exclusive = -1;
+    ASSERT_EQ(ioctl(fd, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "the port is still exclusive";
+    close(fd);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, Tq73ctlStopped,
+    testing::Values(StopCase{"Sigint", SIGINT, false, 128 + SIGINT}, StopCase{"Sigterm", SIGTERM, false, 128 + SIGTERM},
+                    StopCase{"Sighup", SIGHUP, false, 128 + SIGHUP}, StopCase{"Sigquit", SIGQUIT, false, 128 + SIGQUIT},
+                    // No stop signals: a write they would stop fails instead.
+                    StopCase{"Sigpipe", SIGPIPE, false, 6}, StopCase{"Sigxfsz", SIGXFSZ, false, 6},
+                    StopCase{"SighupUnderNohup", SIGHUP, true, 6}, StopCase{"SigintInABackgroundJob", SIGINT, true, 6}),
+    CaseName());
 
 // What the help says is checked in process (command_line_test.cpp) and against the manuals by the build; here,
 // that the program shows it where asked and nothing else.
