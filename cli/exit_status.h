@@ -22,6 +22,7 @@ enum class ExitStatus : int {
     ReadBackDiffers = 9,
     TooFew = 10,
     Internal = 11,
+    OutputFailed = 12,
 };
 
 // Every status, in the order of the numbers.

@@ -14,6 +14,14 @@
 // whatever the console's code page, and a pipe or a file gets the UTF-8 bytes.
 void WriteText(std::FILE* stream, std::string_view text);
 
+// Whether a write to standard output or standard error failed (a broken pipe, a full disk, a file-size
+// limit), now or before: a script must not believe it has the output.
+bool OutputFailed();
+// Flushes and closes both streams, last of all; false when anything written to them failed.
+bool CloseOutput();
+// For the system's WriteText: a write that failed.
+void NoteOutputFailed();
+
 // {fmt}'s formatting, written as WriteText does.
 template <class... Args> void Print(std::FILE* stream, fmt::format_string<Args...> format, Args&&... args) {
     WriteText(stream, fmt::format(format, std::forward<Args>(args)...));

@@ -6,7 +6,9 @@
 
 // Terminals, pipes and files all take UTF-8 with LF.
 void WriteText(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::ferror(stream) != 0) {
+        NoteOutputFailed();
+    }
 }
 
 std::string DeviceText(std::string_view bytes) {

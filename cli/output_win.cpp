@@ -14,6 +14,7 @@ template <typename Char, typename Write> void WriteAll(HANDLE handle, std::basic
     while (!text.empty()) {
         DWORD written = 0;
         if (!write(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0) {
+            NoteOutputFailed();
             return;
         }
         text.remove_prefix(written);
@@ -40,6 +41,7 @@ std::string WithCrLf(std::string_view text) {
 void WriteText(std::FILE* stream, std::string_view text) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     if (handle == INVALID_HANDLE_VALUE) {
+        NoteOutputFailed();
         return;
     }
     const std::string lines = WithCrLf(text);

@@ -127,7 +127,8 @@ ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, const
     bool first = true;
     Print(stderr, "tq73ctl: watching for TQ-73s{}; Ctrl-C ends\n",
           options.count ? fmt::format(" until {} are done", *options.count) : "");
-    while (!StopAsked()) {
+    // Output that cannot be written stops it as a first stop signal does.
+    while (!StopAsked() && !OutputFailed()) {
         PortTable table;
         enumerate(table);
         std::map<std::string, PortEntry> now;

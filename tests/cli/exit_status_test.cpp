@@ -12,7 +12,9 @@ using Status = ExitStatus;
 
 // A batch ends with what it leaves worst behind, whatever the order the devices came in.
 TEST(ExitStatuses, TheWorseIsChosenByWhatItLeavesBehind) {
-    const std::pair<Status, Status> worseFirst[] = {{Status::ExchangeFailed, Status::ReadBackDiffers},
+    const std::pair<Status, Status> worseFirst[] = {{Status::Internal, Status::OutputFailed},
+                                                    {Status::OutputFailed, Status::ExchangeFailed},
+                                                    {Status::ExchangeFailed, Status::ReadBackDiffers},
                                                     {Status::ReadBackDiffers, Status::ValueRefused},
                                                     {Status::ValueRefused, Status::NotTq73},
                                                     {Status::CannotOpen, Status::File},

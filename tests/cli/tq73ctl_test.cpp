@@ -25,8 +25,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -291,6 +293,69 @@ TEST_F(Tq73ctl, GetThenApplyCopiesOneDevicesConfigurationToAnother) {
         EXPECT_EQ(other.settings(port), device.settings(port));
     }
 }
+
+// tq73ctl with its standard output on `out` and its standard error on a pipe nobody reads, or on /dev/null; its
+// exit status.
+int RunWithOutputs(const std::vector<std::string>& args, const char* out, bool stderrPipeClosed) {
+    int unread[2];
+    if (pipe(unread) != 0) {
+        return -1;
+    }
+    close(unread[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out, O_WRONLY, 0);
+    if (stderrPipeClosed) {
+        posix_spawn_file_actions_adddup2(&actions, unread[1], STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    std::vector<char*> argv = {const_cast<char*>(TQ73CTL_PATH)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, TQ73CTL_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(unread[1]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct OutputCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* out;
+    bool stderrPipeClosed;
+    // What the device received all the same.
+    std::vector<std::string> commands;
+    friend void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Tq73ctlOutput : public Tq73ctl, public testing::WithParamInterface<OutputCase> {};
+
+// Output that cannot be written is a failure with its own status, never 0 nor a signal's, once the work is done.
+TEST_P(Tq73ctlOutput, ThatCannotBeWrittenEndsWithItsOwnStatus) {
+    const OutputCase& c = GetParam();
+    EXPECT_EQ(RunWithOutputs(c.args, c.out, c.stderrPipeClosed), 12);
+    EXPECT_EQ(CommandsReceived(device.transcript()), c.commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, Tq73ctlOutput,
+                         testing::Values(OutputCase{"GetJsonToAFullDisk", {"get", "--json"}, "/dev/full", false, kLoad},
+                                         OutputCase{"ListToAFullDisk", {"list"}, "/dev/full", false, {}},
+                                         OutputCase{"SetToAFullDisk",
+                                                    {"set", "a.rate=19200"},
+                                                    "/dev/full",
+                                                    false,
+                                                    tq73ctl_cases::Then(kLoad, {"SBRTA,19200,8,N,1,N", "GBRTA"})},
+                                         OutputCase{
+                                             "TraceIntoABrokenPipe", {"get", "--trace"}, "/dev/null", true, kLoad}),
+                         CaseName());
 
 struct StopCase {
     const char* name;
