@@ -6,6 +6,7 @@
 #include "cli/probe.h"
 #include "cli/worker_pool.h"
 #include "ports/device_names.h"
+#include "text/showable_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +42,7 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
     std::size_t serialWidth = 1;
     for (const PortEntry* entry : ports) {
         targets.push_back({*entry, DeviceNamesOf(entry->port)});
-        serialWidth = std::max(serialWidth, targets.back().names.serialNumber.size());
+        serialWidth = std::max(serialWidth, ShowableText(targets.back().names.serialNumber).size());
     }
     const std::span<const Outcome> counted = Counted(job);
     Tally tally;
@@ -58,8 +59,8 @@ ExitStatus RunBatch(const Options& options, const PortEnumeration& enumerate, co
         if (options.json) {
             continue;
         }
-        const std::string serial = result.names.serialNumber.empty() ? "-" : result.names.serialNumber;
-        Print(stdout, "{:<{}}  {:<{}}  {}\n", result.port, width, serial, serialWidth,
+        const std::string serial = result.names.serialNumber.empty() ? "-" : ShowableText(result.names.serialNumber);
+        Print(stdout, "{:<{}}  {:<{}}  {}\n", ShowableText(result.port), width, serial, serialWidth,
               LineText(result.outcome, result.verified, result.status, result.message));
         for (const Difference& difference : result.differences) {
             Print(stdout, "    {}\n", DifferenceLine(difference));

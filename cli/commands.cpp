@@ -11,6 +11,7 @@
 #include "ports/port_name.h"
 #include "ports/preferred_port.h"
 #include "text/messages.h"
+#include "text/showable_text.h"
 
 #include <cstdio>
 #include <memory>
@@ -126,7 +127,7 @@ std::optional<std::vector<Setting>> FileSettings(const Options& options) {
     const std::optional<std::string> text = ReadConfigurationFile(path, error);
     std::optional<std::vector<Setting>> settings = text ? ParseConfiguration(*text, error) : std::nullopt;
     if (!settings) {
-        Say(path + ": " + error);
+        Say(ShowableText(path) + ": " + error);
     }
     return settings;
 }
@@ -137,13 +138,13 @@ ExitStatus ReadUndo(const std::string& path, Job& job) {
     std::string error;
     const std::optional<std::string> text = ReadTextFile(path, kMaxReceiptSize, error);
     if (!text) {
-        Say(path + ": " + error);
+        Say(ShowableText(path) + ": " + error);
         return ExitStatus::File;
     }
     std::vector<std::string> skipped;
     job.undoRecords = ReadReceipt(*text, skipped);
     for (const std::string& line : skipped) {
-        Say(path + ": " + line);
+        Say(ShowableText(path) + ": " + line);
     }
     job.undoPath = path;
     return ExitStatus::Ok;
@@ -215,7 +216,7 @@ ExitStatus RunJobCommand(const Options& options, const PortEnumeration& enumerat
     if (options.receipt) {
         std::string error;
         if (!(receipt = Receipt::Open(*options.receipt, error))) {
-            Say(*options.receipt + ": " + error);
+            Say(ShowableText(*options.receipt) + ": " + error);
             return ExitStatus::File;
         }
         job.receipt = receipt.get();

@@ -8,6 +8,7 @@
 #include "cli/worker_pool.h"
 #include "ports/device_names.h"
 #include "ports/preferred_port.h"
+#include "text/showable_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,8 +23,9 @@ using json = nlohmann::ordered_json;
 void PrintProbed(const std::string& indent, const std::optional<Probe>& probe, const DeviceNames& names) {
     Print(stdout, "{}{}\n", indent, probe ? Describe(*probe) : "not asked: no USB in its label (--all-ports asks it)");
     if (!names.serialNumber.empty() || !names.lastingPort.empty()) {
-        Print(stdout, "{}serial number {}, {}\n", indent, names.serialNumber.empty() ? "none" : names.serialNumber,
-              names.lastingPort.empty() ? "no lasting name" : names.lastingPort);
+        Print(stdout, "{}serial number {}, {}\n", indent,
+              names.serialNumber.empty() ? "none" : ShowableText(names.serialNumber),
+              names.lastingPort.empty() ? "no lasting name" : ShowableText(names.lastingPort));
     }
 }
 
@@ -32,7 +34,7 @@ void PrintProbed(const std::string& indent, const std::optional<Probe>& probe, c
 std::size_t PortColumnWidth(const std::vector<const PortEntry*>& ports) {
     std::size_t width = 0;
     for (const PortEntry* entry : ports) {
-        width = std::max(width, entry->port.size());
+        width = std::max(width, ShowableText(entry->port).size());
     }
     return width;
 }
@@ -70,7 +72,8 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
             ports.push_back(listed);
             continue;
         }
-        Print(stdout, "{} {:<{}}  {}\n", listed.preferred ? "*" : " ", listed.entry.port, width, listed.entry.label);
+        Print(stdout, "{} {:<{}}  {}\n", listed.preferred ? "*" : " ", ShowableText(listed.entry.port), width,
+              ShowableText(listed.entry.label));
         if (options.probe) {
             PrintProbed(indent, listed.probe, listed.names);
         }

@@ -1,5 +1,7 @@
 #include "cli/open_advice_text.h"
 
+#include "text/showable_text.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,16 +14,9 @@ bool Allows(unsigned mode, unsigned read, unsigned write) {
     return (mode & read) != 0 && (mode & write) != 0;
 }
 
-// A process may name itself anything, escape sequences included; a terminal shows the name as text only.
-std::string Printable(std::string text) {
-    std::ranges::replace_if(
-        text, [](unsigned char c) { return c < 0x20 || c == 0x7F; }, '?');
-    return text;
-}
-
 std::string Named(const HoldingProcess& process) {
     const std::string pid = "pid " + std::to_string(process.pid);
-    return process.command.empty() ? pid : Printable(process.command) + " (" + pid + ")";
+    return process.command.empty() ? pid : ShowableText(process.command) + " (" + pid + ")";
 }
 
 // The type and permission bits as ls shows them: "crw-rw----".

@@ -115,7 +115,7 @@ bool Receipt::Append(const std::string& line) {
         return false;
     }
     if (const std::string reason = m_file->Append(line + "\n"); !reason.empty()) {
-        m_failure = m_path + ": cannot be written: " + reason;
+        m_failure = ShowableText(m_path) + ": cannot be written: " + reason;
         return false;
     }
     return true;

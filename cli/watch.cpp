@@ -9,6 +9,7 @@
 #include "cli/worker_pool.h"
 #include "ports/device_names.h"
 #include "ports/port_events.h"
+#include "text/showable_text.h"
 
 #include <atomic>
 #include <chrono>
@@ -95,8 +96,9 @@ private:
         if (m_options.json) {
             PrintJsonLine(WatchDeviceJson(result, task.seconds));
         } else {
-            const std::string serial = result.names.serialNumber.empty() ? "-" : result.names.serialNumber;
-            Print(stdout, "{}  {}  {}  {:.2f} s\n", result.port, serial,
+            const std::string serial =
+                result.names.serialNumber.empty() ? "-" : ShowableText(result.names.serialNumber);
+            Print(stdout, "{}  {}  {}  {:.2f} s\n", ShowableText(result.port), serial,
                   LineText(result.outcome, result.verified, result.status, result.message), task.seconds);
             if (IsTq73(result.outcome)) {
                 Print(stdout, "{} done: {}\n", m_tally.Tq73s(), m_tally.CountsLine(kWatchCounted));

@@ -140,7 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A process names itself; the name reaches a terminal as text, never as a control sequence.
         HolderCase{"ControlCharactersInAName",
                    {{9, "evil\x1b]0;x\x07\n\x7f"}},
-                   "/dev/ttyACM0 is held by evil?]0;x??? (pid 9): close that program, then try again"}),
+                   "/dev/ttyACM0 is held by evil\\x1B]0;x\\x07\\x0A\\x7F (pid 9): close that program, then try again"},
+        // U+009B (CSI) and U+009D (OSC) in UTF-8, which a terminal takes as C1 controls.
+        HolderCase{"C1ControlsInAName",
+                   {{9, "evil\xc2\x9b"
+                        "31m\xc2\x9d"
+                        "0;x"}},
+                   "/dev/ttyACM0 is held by evil\\x9B31m\\x9D0;x (pid 9): close that program, then try again"}),
     CaseName());
 
 } // namespace

@@ -657,6 +657,24 @@ TEST(ManySilentPorts, AreAskedAtOnce) {
     EXPECT_THAT(run.out, HasSubstr("\n0 set, 0 already matched, 8 failed, 0 no answer, 0 skipped\n"));
 }
 
+// What udev says of a device (its model in the port's label, its serial number, its by-id link) reaches the
+// terminal as text: a control, C0 or C1, shows as \xNN.
+TEST(ListedNames, ShowTheirControlsEscaped) {
+    Testbed testbed;
+    ASSERT_TRUE(Testbed::Active()) << "run under testbed/umockdev-run";
+    UsbSerialDevice usb;
+    usb.model = "TQ-73\x1b[2J";
+    usb.serial = "TQ73\xc2\x9b"
+                 "31m";
+    ASSERT_TRUE(testbed.Add(usb.Description()));
+    const Outcome run = RunTq73ctl({"list", "--probe"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("TQ-73\\x1B[2J"));
+    EXPECT_THAT(run.out, HasSubstr("serial number TQ73\\x9B31m, "));
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\xc2\x9b"), std::string::npos) << run.out;
+}
+
 TEST(ApplyAllWithoutATq73, EndsWithNoPort) {
     Testbed testbed;
     ASSERT_TRUE(Testbed::Active()) << "run under testbed/umockdev-run";
