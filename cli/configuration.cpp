@@ -1,13 +1,13 @@
 #include "cli/configuration.h"
 
 #include "cli/json_documents.h"
+#include "cli/read_file.h"
 #include "text/showable_text.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace {
@@ -170,15 +170,13 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::uintmax_t 
         return std::nullopt;
     }
     // A pipe has no size beforehand: it is read up to one byte past the limit.
-    std::ifstream file(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(maxSize) + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!file && !file.eof()) {
-        error = "cannot be read";
+    std::string reason;
+    std::optional<std::string> text = ReadUpTo(path, static_cast<std::size_t>(maxSize) + 1, reason);
+    if (!text) {
+        error = "cannot be read (" + reason + ")";
         return std::nullopt;
     }
-    text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > maxSize) {
+    if (text->size() > maxSize) {
         error = tooLarge;
         return std::nullopt;
     }

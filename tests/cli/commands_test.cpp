@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +96,22 @@ TEST_F(Refusals, ComeBeforeAnyPortAndSayTheirStatus) {
               ExitStatus::File)
         << "a folder is no receipt";
     EXPECT_EQ(s_ran, std::nullopt);
+}
+
+// A FIFO nobody writes to reads as empty, at once; a pipe that is open already is read as a file is.
+TEST_F(Refusals, AFifoWithoutAWriterIsNoConfigurationAndAnOpenPipeIsOne) {
+    ASSERT_EQ(mkfifo(File("fifo.json").c_str(), 0600), 0);
+    EXPECT_EQ(Run({.arguments = {File("fifo.json")}}, Job::Action::Diff, SettingsFrom::File), ExitStatus::File);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const std::string text = R"({"format":"tq73ctl","version":1,"b":{"flow":"H"}})";
+    ASSERT_EQ(write(pipeFds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(pipeFds[1]);
+    EXPECT_EQ(Run({.arguments = {"/dev/fd/" + std::to_string(pipeFds[0])}}, Job::Action::Diff, SettingsFrom::File),
+              ExitStatus::Ok);
+    close(pipeFds[0]);
+    ASSERT_TRUE(s_ran);
+    EXPECT_EQ(s_ran->settings, (std::vector<Setting>{{DevicePort::B, Setting::Field::Flow, "H"}}));
 }
 
 TEST_F(Refusals, LetThroughAJobWithItsSettingsAndItsReceiptOpen) {
