@@ -2,6 +2,7 @@
 
 #include "cli/configuration.h"
 #include "cli/json_documents.h"
+#include "text/showable_text.h"
 
 #include <fmt/chrono.h>
 #include <nlohmann/json.hpp>
