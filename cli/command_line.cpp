@@ -70,13 +70,8 @@ CLI::Option* AddOption(CLI::App& app, const OptionDefinition& definition, Option
         ->transform(kDeviceCount);
 }
 
-struct Operand {
-    const CommandDefinition* command;
-    CLI::Option* instead;
-};
-
 // The command's options, their rules and its operands, in a subcommand of `app`.
-Operand AddCommand(CLI::App& app, const CommandDefinition& command, Options& options, CommandLine& line) {
+void AddCommand(CLI::App& app, const CommandDefinition& command, Options& options, CommandLine& line) {
     CLI::App* sub = app.add_subcommand(std::string(command.name));
     sub->callback([&line, &command] { line.command = &command; });
     std::map<const OptionDefinition*, CLI::Option*> added;
@@ -90,18 +85,25 @@ Operand AddCommand(CLI::App& app, const CommandDefinition& command, Options& opt
             added[rule.first]->excludes(added[rule.second]);
         }
     }
-    Operand operand{&command, nullptr};
     if (!command.operands.name.empty()) {
         CLI::Option* operands = sub->add_option(std::string(command.operands.name), options.arguments);
         operands->expected(1, command.operands.many ? CLI::detail::expected_max_vector_size : 1);
         if (command.operands.instead != nullptr) {
-            operand.instead = added[command.operands.instead];
-            operands->excludes(operand.instead);
+            operands->excludes(added[command.operands.instead]);
         } else {
             operands->required();
         }
     }
-    return operand;
+}
+
+// Why the command's operands are missing: neither they nor the option that takes their place were given.
+std::string MissingOperands(const CommandDefinition& command, const Options& options) {
+    const OptionDefinition* instead = command.operands.instead;
+    if (instead == nullptr || !options.arguments.empty() ||
+        options.*std::get<std::optional<std::string> Options::*>(instead->field)) {
+        return "";
+    }
+    return fmt::format("{} or {}", command.operands.name, OptionLabel(*instead));
 }
 
 // "--probe goes with list": for an option the command line gave to a command that does not take it.
@@ -163,23 +165,21 @@ CommandLine ReadCommandLine(std::span<const char* const> args) {
     app.set_version_flag(std::string(option::kVersionNames), TQ73_VERSION);
     app.add_flag(std::string(option::kTrace.names), line.options.trace);
     app.require_subcommand(0, 1);
-    std::vector<Operand> operands;
+    std::vector<std::string_view> names;
     for (const CommandDefinition* command : Commands()) {
-        operands.push_back(AddCommand(app, *command, line.options, line));
+        AddCommand(app, *command, line.options, line);
+        names.push_back(command->name);
     }
     std::vector<std::string> reversed = CommandFirst(args);
     std::ranges::reverse(reversed);
     try {
         app.parse(reversed);
         if (line.command == nullptr) {
-            throw CLI::RequiredError("a command (list, get, diff, set, apply or watch)");
+            throw CLI::RequiredError(
+                fmt::format("a command ({} or {})", fmt::join(names.begin(), names.end() - 1, ", "), names.back()));
         }
-        for (const Operand& operand : operands) {
-            if (operand.command == line.command && operand.instead != nullptr && line.options.arguments.empty() &&
-                operand.instead->count() == 0) {
-                throw CLI::RequiredError(fmt::format("{} or {}", operand.command->operands.name,
-                                                     OptionLabel(*operand.command->operands.instead)));
-            }
+        if (const std::string missing = MissingOperands(*line.command, line.options); !missing.empty()) {
+            throw CLI::RequiredError(missing);
         }
         line.ask = CommandLine::Ask::Run;
     } catch (const CLI::CallForHelp&) {
