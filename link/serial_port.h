@@ -35,7 +35,8 @@ std::unique_ptr<SerialPort> CreateSerialPort();
 
 // Puts back every port of this process that is open, as Close does, each once: for the thread that is about to
 // end the program on a stop signal (on Windows, the console's Ctrl-C handler). An open or a close in progress is
-// finished first, and none starts afterwards: on Linux the ports stay locked until the program ends.
+// finished first, and none starts afterwards. On Linux the descriptors stay open, since a worker may be reading
+// one at that moment, and the program's end closes them and releases their locks.
 void PutBackOpenPorts();
 
 // True when Open failed with this code because another program holds the port.

@@ -22,9 +22,8 @@ bool IsHangUp(short revents) {
     return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && !(revents & POLLIN);
 }
 
-// The ports open now, for PutBackOpenPorts. A port is opened and registered, and unregistered and put back,
-// under the registry's lock: whoever puts the ports back sees each port whole or not at all, and each is put back
-// once.
+// The ports open now, for PutBackOpenPorts. A port is opened and registered, and unregistered and closed, under
+// the registry's lock: whoever puts the ports back sees each port whole or not at all, and each is put back once.
 constexpr std::size_t kOpenPortSlots = 64;
 SerialPortUnix* g_openPorts[kOpenPortSlots];
 
@@ -77,7 +76,7 @@ int SerialPortUnix::Open(const std::string& port) {
         error = DiscardInput();
     }
     if (error != 0) {
-        PutBack();
+        CloseDescriptor();
         return error;
     }
     for (std::size_t slot = 0; slot < kOpenPortSlots && m_slot < 0; ++slot) {
@@ -127,24 +126,32 @@ void SerialPortUnix::Close() {
         g_openPorts[m_slot] = nullptr;
         m_slot = -1;
     }
-    PutBack();
+    CloseDescriptor();
 }
 
-void SerialPortUnix::PutBack() {
+void SerialPortUnix::CloseDescriptor() {
     if (m_fd < 0) {
         return;
     }
-    // Only what this open changed is undone: the exclusivity may be another program's.
+    PutBack();
+    ::close(m_fd);
+    m_fd = -1;
+    m_exclusive = false;
+    m_found.reset();
+}
+
+// Only what this open changed is undone: the exclusivity may be another program's. Nothing of this object
+// changes, so a worker still reading the port meanwhile reads what it read before.
+void SerialPortUnix::PutBack() const {
+    if (m_fd < 0) {
+        return;
+    }
     if (m_exclusive) {
         ioctl(m_fd, TIOCNXCL);
-        m_exclusive = false;
     }
     if (m_found) {
         tcsetattr(m_fd, TCSANOW, &*m_found);
-        m_found.reset();
     }
-    ::close(m_fd);
-    m_fd = -1;
 }
 
 // What is waiting now came after the last reply was read (its late rest, the LF after its CR) and would

@@ -16,10 +16,12 @@ public:
     int Write(std::string_view bytes) override;
     ReadStatus ReadByte(char& byte, int& error) override;
 
-    // Close's system calls alone.
-    void PutBack();
+    // Puts back the line as it was found and takes away the exclusivity, keeping the descriptor open: the
+    // descriptor and this object may still be in a worker's hands.
+    void PutBack() const;
 
 private:
+    void CloseDescriptor();
     int TakeExclusively();
     int SwitchOffLineDiscipline();
 
