@@ -13,11 +13,14 @@ import sys
 import tempfile
 import unittest
 
+# The modules imported here leave no compiled files in the collection's source.
+sys.dont_write_bytecode = True
+
 HERE = pathlib.Path(__file__).resolve().parent
 PLAYBOOKS = HERE / "playbooks"
-TQ73CTL = pathlib.Path(os.environ["TQ73CTL"])
-SIM = pathlib.Path(os.environ["TQ73_SIM"])
-COLLECTION = pathlib.Path(os.environ["TQ73_COLLECTION"])
+TQ73CTL = pathlib.Path(os.environ["TQ73CTL"]).resolve()
+SIM = pathlib.Path(os.environ["TQ73_SIM"]).resolve()
+COLLECTION = pathlib.Path(os.environ["TQ73_COLLECTION"]).resolve()
 
 # The commands a load sends; what a check mode run may send, and nothing else.
 LOAD = ["GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"]
@@ -188,6 +191,208 @@ class Stations(unittest.TestCase):
         self.assertEqual(device[0]["b"]["flow"], "H")
         self.assertEqual(results["station3"]["devices"][0]["a"]["rate"], "9600")
         self.assertEqual(results["station1"]["changed"], False)
+
+
+
+class EveryDevice(unittest.TestCase):
+    """all: true on a host whose TQ-73 is in a umockdev testbed (tq73-sim --launch runs ansible-playbook inside
+    it, so the module and tq73ctl see that testbed's ports alone)."""
+
+    def setUp(self):
+        self.controller = Controller()
+        self.log = self.controller.scratch / "sim.log"
+        self.hosts = {"line": {"tq73_all": True, "tq73_settings": WANTED}}
+
+    def tearDown(self):
+        self.controller.close()
+
+    def launched(self, playbook, *options):
+        return self.controller.playbook(playbook, self.hosts, *options, launch=["--log", str(self.log)])
+
+    def test_sets_every_device_found(self):
+        self.hosts["line"]["tq73_expect"] = 1
+        output, results = self.launched("settings.yml")
+        self.assertEqual(recap(output)["line"]["changed"], 1, output)
+        self.assertEqual([(d["port"], d["outcome"]) for d in results["line"]["devices"]], [("ttyACM0", "set")])
+        self.assertEqual(results["line"]["msg"], "set 1")
+
+    def test_check_mode_fails_when_fewer_devices_than_expected_are_found(self):
+        self.hosts["line"]["tq73_expect"] = 2
+        output, results = self.launched("settings.yml", "--check")
+        self.assertEqual(recap(output)["line"]["failed"], 1, output)
+        self.assertEqual(results["line"]["status"], 10)
+        self.assertEqual(results["line"]["msg"], "1 TQ-73s found, fewer than the 2 expected")
+        self.assertEqual(commands_received(self.log), LOAD)
+
+    def test_info_finds_each_device(self):
+        output, results = self.launched("info.yml")
+        devices = results["line"]["devices"]
+        self.assertEqual([(d["port"], d["a"]["rate"]) for d in devices], [("ttyACM0", "9600")], output)
+
+
+class Refusals(unittest.TestCase):
+    """Arguments that cannot be carried out fail their own host with a message that says why, and send the device
+    nothing; a device that does not answer fails its host with nothing written."""
+
+    CASES = {
+        "rate_out_of_range": ({"tq73_settings": {"a": {"rate": 100}}}, [],
+                              "tq73ctl: a.rate: 通信速度は 200 - 1000000 の範囲で設定してください。", 8),
+        "unknown_setting": ({"tq73_settings": {"a": {"speed": 9600}}}, [], "Unsupported parameters", None),
+        "settings_and_src": ({"tq73_settings": WANTED, "tq73_src": "/etc/hostname"}, [],
+                             "parameters are mutually exclusive: settings|src", None),
+        "all_ports_without_all": ({"tq73_settings": WANTED, "tq73_all_ports": True}, [],
+                                  "all_ports and expect go with all: true", None),
+        "missing_file": ({"tq73_src": "/nonexistent/tq73.json"}, [],
+                         "tq73ctl: /nonexistent/tq73.json: cannot be read (No such file or directory)", 3),
+        "silent_device": ({"tq73_settings": WANTED}, ["--silent"], None, 6),
+    }
+
+    def test_each_fails_its_host_alone(self):
+        controller = Controller()
+        self.addCleanup(controller.close)
+        devices = {}
+        for name, (args, faults, _, _) in self.CASES.items():
+            devices[name] = Simulator(controller.scratch, name, *faults)
+            self.addCleanup(devices[name].close)
+        hosts = {name: dict(args, tq73_port=devices[name].port) for name, (args, _, _, _) in self.CASES.items()}
+        output, results = controller.playbook("settings.yml", hosts)
+        recaps = recap(output)
+        for name, (_, faults, message, status) in self.CASES.items():
+            # A silent device is asked who it is, and nothing more.
+            sent = ["GINF"] if faults else []
+            with self.subTest(name):
+                self.assertEqual((recaps[name]["failed"], results[name].get("changed", False)), (1, False), output)
+                if message is not None:
+                    self.assertIn(message, results[name]["msg"])
+                self.assertEqual(results[name].get("status"), status)
+                self.assertEqual(devices[name].commands(), sent)
+
+
+
+def documented(options):
+    """DOCUMENTATION's options as an argument_spec says them: type, default, choices, elements and suboptions."""
+    spec = {}
+    for name, doc in options.items():
+        entry = {k: doc[k] for k in ("type", "default", "choices", "elements") if k in doc}
+        if "suboptions" in doc:
+            entry["options"] = documented(doc["suboptions"])
+        spec[name] = entry
+    return spec
+
+
+def specified(argument_spec):
+    """An argument_spec without what says nothing (a default of None)."""
+    spec = {}
+    for name, entry in argument_spec.items():
+        spec[name] = {k: v for k, v in entry.items() if k != "options" and not (k == "default" and v is None)}
+        if "options" in entry:
+            spec[name]["options"] = specified(entry["options"])
+    return spec
+
+
+class Documentation(unittest.TestCase):
+    MODULES = ("settings", "info")
+
+    def test_ansible_doc_renders_each_module(self):
+        controller = Controller()
+        self.addCleanup(controller.close)
+        names = [f"tq73.device.{m}" for m in self.MODULES]
+        run = subprocess.run(["ansible-doc", "--json", *names], env=controller.env, capture_output=True, text=True,
+                             timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stderr, "")
+        docs = json.loads(run.stdout)
+        for name in names:
+            with self.subTest(name):
+                self.assertTrue(docs[name]["doc"]["short_description"])
+                self.assertTrue(docs[name]["examples"])
+                self.assertIn("devices", docs[name]["return"])
+
+    def test_each_modules_documented_options_are_its_argument_spec(self):
+        import yaml  # Debian's ansible-core depends on it
+
+        controller = Controller()
+        self.addCleanup(controller.close)
+        sys.path.insert(0, controller.env["ANSIBLE_COLLECTIONS_PATH"])
+        self.addCleanup(sys.path.pop, 0)
+        for module in self.MODULES:
+            with self.subTest(module):
+                code = __import__(f"ansible_collections.tq73.device.plugins.modules.{module}", fromlist=["_"])
+                options = yaml.safe_load(code.DOCUMENTATION)["options"]
+                self.assertEqual(documented(options), specified(code.ARGUMENT_SPEC))
+
+    def test_the_manuals_playbook_is_one_ansible_reads(self):
+        controller = Controller()
+        self.addCleanup(controller.close)
+        playbook = PLAYBOOKS / "stations.yml"
+        run = subprocess.run(["ansible-playbook", "--syntax-check", "-i", "localhost,", str(playbook)],
+                             env=controller.env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+        manual = (HERE.parent.parent / "manual" / "index.md").read_text()
+        self.assertEqual(manual.count("```yaml\n" + playbook.read_text() + "```\n"), 2, "in each language")
+
+    def test_the_collection_has_the_projects_version(self):
+        import yaml
+
+        galaxy = yaml.safe_load((COLLECTION / "galaxy.yml").read_text())
+        self.assertEqual(galaxy["version"], ".".join(os.environ["TQ73_VERSION"].split(".")[:3]))
+
+
+
+class Decisions(unittest.TestCase):
+    """What the settings module makes of tq73ctl's JSON, without a device: the cases no device run above reaches."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.controller = Controller()
+        sys.path.insert(0, cls.controller.env["ANSIBLE_COLLECTIONS_PATH"])
+        cls.settings = __import__("ansible_collections.tq73.device.plugins.modules.settings", fromlist=["_"])
+        cls.utils = __import__("ansible_collections.tq73.device.plugins.module_utils.tq73ctl", fromlist=["_"])
+
+    @classmethod
+    def tearDownClass(cls):
+        sys.path.remove(cls.controller.env["ANSIBLE_COLLECTIONS_PATH"])
+        cls.controller.close()
+
+    def test_changed_comes_from_what_was_or_would_be_written(self):
+        matched = {"outcome": "matches", "written": []}
+        differs = {"outcome": "differs", "written": []}
+        failed_after_writing = {"outcome": "failed", "written": ["SBRTA,38400,8,N,1,N"]}
+        failed_before_writing = {"outcome": "failed", "written": []}
+        cases = [
+            # ports, force, check mode, changed
+            ([matched], False, True, False),
+            ([matched, differs], False, True, True),
+            ([matched], True, True, True),  # --force writes all four commands to every TQ-73 loaded
+            ([failed_before_writing], True, True, False),
+            ([failed_after_writing], False, False, True),
+            ([failed_before_writing], False, False, False),
+            ([], False, False, False),
+        ]
+        for ports, force, check_mode, changed in cases:
+            with self.subTest(ports=ports, force=force, check_mode=check_mode):
+                self.assertEqual(self.settings.changed_by(ports, {"force": force}, check_mode), changed)
+
+    def test_the_file_names_only_the_settings_given(self):
+        cases = [
+            ({"a": {"rate": 38400, "data": None, "parity": "E", "stop": None, "flow": None, "xon": None,
+                    "xoff": None}, "b": None},
+             {"format": "tq73ctl", "version": 1, "a": {"rate": "38400", "parity": "E"}}),
+            ({"a": None, "b": {"rate": None, "data": 7, "parity": None, "stop": 2, "flow": None, "xon": "0a",
+                               "xoff": None}},
+             {"format": "tq73ctl", "version": 1, "b": {"data": "7", "stop": "2", "xon": "0a"}}),
+            ({"a": None, "b": None}, {"format": "tq73ctl", "version": 1}),
+        ]
+        for settings, document in cases:
+            with self.subTest(settings=settings):
+                self.assertEqual(json.loads(self.utils.configuration_file(settings)), document)
+
+    def test_check_modes_after_is_the_load_with_each_wanted_value(self):
+        before = {p: dict(rate="9600", data="8", parity="N", stop="1", flow="N", xon="11", xoff="13") for p in "ab"}
+        after = self.settings.predicted(before, [{"setting": "b.xoff", "device": "13", "wanted": "15"}])
+        self.assertEqual(after["b"]["xoff"], "15")
+        self.assertEqual(before["b"]["xoff"], "13")
+        self.assertEqual(after["a"], before["a"])
 
 
 if __name__ == "__main__":
