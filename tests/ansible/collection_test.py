@@ -166,7 +166,8 @@ class Stations(unittest.TestCase):
         self.assertEqual({h: (r["changed"], r["failed"]) for h, r in recap(output).items()},
                          {"station1": (1, 0), "station2": (1, 0), "station3": (0, 1)})
         self.assertIn("-a.rate: 9600\n+a.rate: 38400\n", output)
-        receipt = [json.loads(line) for line in pathlib.Path(self.hosts["station1"]["tq73_receipt"]).read_text().splitlines()]
+        receipt_file = pathlib.Path(self.hosts["station1"]["tq73_receipt"])
+        receipt = [json.loads(line) for line in receipt_file.read_text().splitlines()]
         self.assertEqual([line["stage"] for line in receipt], ["writing", "done"])
 
     def test_3_second_run_changes_nothing(self):
