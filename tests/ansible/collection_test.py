@@ -388,12 +388,34 @@ class Decisions(unittest.TestCase):
             with self.subTest(settings=settings):
                 self.assertEqual(json.loads(self.utils.configuration_file(settings)), document)
 
-    def test_check_modes_after_is_the_load_with_each_wanted_value(self):
-        before = {p: dict(rate="9600", data="8", parity="N", stop="1", flow="N", xon="11", xoff="13") for p in "ab"}
-        after = self.settings.predicted(before, [{"setting": "b.xoff", "device": "13", "wanted": "15"}])
-        self.assertEqual(after["b"]["xoff"], "15")
-        self.assertEqual(before["b"]["xoff"], "13")
-        self.assertEqual(after["a"], before["a"])
+    def test_a_diffs_after_is_what_the_device_holds_or_would_hold_or_unknown(self):
+        def configuration(**changed):
+            ports = {p: dict(rate="9600", data="8", parity="N", stop="1", flow="N", xon="11", xoff="13",
+                             rateError="0.00") for p in "ab"}
+            ports["a"].update(changed)
+            return dict(ports, format="tq73ctl", version=1)
+
+        before = configuration()
+        difference = {"setting": "a.rate", "device": "9600", "wanted": "38400"}
+        port = dict(port="ttyACM0", serial="A1", before=before, after=None, written=[], unanswered=None,
+                    differences=[difference])
+        wanted = self.utils.settings_text(self.utils.settings_of(configuration(rate="38400")))
+        unchanged = self.utils.settings_text(self.utils.settings_of(before))
+        cases = [
+            # what tq73ctl said beyond the port above, check mode, the diff's after
+            ("check mode: the load with each wanted value", {}, True, wanted),
+            ("read back", {"after": configuration(rate="38400"), "written": ["SBRTA,38400,8,N,1,N"]}, False,
+             wanted),
+            ("nothing written", {}, False, unchanged),
+            ("no answer to a command", {"unanswered": "SBRTA,38400,8,N,1,N"}, False, self.settings.UNKNOWN_AFTER),
+            ("written, then no read-back", {"written": ["SBRTA,38400,8,N,1,N"]}, False,
+             self.settings.UNKNOWN_AFTER),
+        ]
+        for name, said, check_mode, after in cases:
+            with self.subTest(name):
+                diff = self.settings.diff_of(dict(port, **said), check_mode)
+                self.assertEqual((diff["before"], diff["after"]), (unchanged, after))
+                self.assertEqual(diff["before_header"], "ttyACM0 (A1)")
 
 
 if __name__ == "__main__":

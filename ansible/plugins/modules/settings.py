@@ -268,15 +268,20 @@ def predicted(before, differences):
     return after
 
 
+# What a diff shows after a write whose outcome the device never told (a command that got no answer).
+UNKNOWN_AFTER = "not known: the device did not tell its settings after the write\n"
+
+
 def diff_of(port, check_mode):
     before = settings_of(port["before"])
     if check_mode:
-        after = predicted(before, port["differences"])
+        after = settings_text(predicted(before, port["differences"]))
+    elif port["after"]:
+        after = settings_text(settings_of(port["after"]))
     else:
-        after = settings_of(port["after"]) if port["after"] else before
+        after = UNKNOWN_AFTER if port["written"] or port["unanswered"] else settings_text(before)
     name = port["port"] + (" (%s)" % port["serial"] if port["serial"] else "")
-    return dict(before=settings_text(before), after=settings_text(after), before_header=name,
-                after_header=name)
+    return dict(before=settings_text(before), after=after, before_header=name, after_header=name)
 
 
 def changed_by(ports, params, check_mode):
