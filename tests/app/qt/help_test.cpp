@@ -79,6 +79,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ManualCase{"IndexIsAFolder", {}, {kBeside}, "bin/TQ-73set", nullptr}),
     CaseName());
 
+// Sets PATH to a folder of its own, with the programs asked for in it, and BROWSER as asked (unset when null),
+// and puts both back when it goes.
+class Desktop {
+public:
+    struct Program {
+        const char* name;
+        const char* script; // its body, after #!/bin/sh
+    };
+
+    Desktop(std::vector<Program> programs, const char* browser)
+        : m_path(qgetenv("PATH")), m_hadBrowser(qEnvironmentVariableIsSet("BROWSER")), m_browser(qgetenv("BROWSER")) {
+        for (const Program& program : programs) {
+            QFile file(m_bin.filePath(QString::fromUtf8(program.name)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("#!/bin/sh\n") + program.script + "\n");
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", m_bin.path().toUtf8());
+        if (browser == nullptr) {
+            qunsetenv("BROWSER");
+        } else {
+            qputenv("BROWSER", browser);
+        }
+    }
+    ~Desktop() {
+        qputenv("PATH", m_path);
+        if (m_hadBrowser) {
+            qputenv("BROWSER", m_browser);
+        } else {
+            qunsetenv("BROWSER");
+        }
+    }
+
+private:
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+    bool m_hadBrowser;
+    QByteArray m_browser;
+};
+
+// A desktop that can show HTML, for the tests of what comes after the check.
+const std::vector<Desktop::Program> kWithABrowser = {{"x-www-browser", "exit 0"}};
+
 class OpenHelpTest : public ::testing::Test {
 protected:
     void ExpectTheFailureBox(const MessageBoxCatcher& user) {
@@ -94,6 +137,7 @@ protected:
 };
 
 TEST_F(OpenHelpTest, HandsTheManualsFileUrlToTheDesktop) {
+    const Desktop desktop(kWithABrowser, nullptr);
     Browser browser;
     MessageBoxCatcher user;
     OpenHelp(m_manual, &m_owner);
@@ -114,10 +158,48 @@ TEST_F(OpenHelpTest, WhenNothingOpensTheManualSaysHelpCannotStart) {
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         GTEST_SKIP() << "only the offscreen platform is sure to open nothing";
     }
+    const Desktop desktop(kWithABrowser, nullptr);
     MessageBoxCatcher user;
     OpenHelp(m_manual, &m_owner);
     ExpectTheFailureBox(user);
 }
+
+struct ViewerCase {
+    const char* name;
+    std::vector<Desktop::Program> programs; // on the PATH, which holds nothing else
+    const char* browser;                    // $BROWSER; nullptr: unset
+    bool opens;
+    friend void PrintTo(const ViewerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HtmlViewerTest : public OpenHelpTest, public ::testing::WithParamInterface<ViewerCase> {};
+
+// xdg-open shows nothing when no program shows HTML; F1 says so rather than seeming to do nothing.
+TEST_P(HtmlViewerTest, IsLookedForBeforeTheManualIsOpened) {
+    const Desktop desktop(GetParam().programs, GetParam().browser);
+    Browser browser;
+    MessageBoxCatcher user;
+    OpenHelp(m_manual, &m_owner);
+    if (GetParam().opens) {
+        EXPECT_EQ(browser.opened.size(), 1u);
+        EXPECT_TRUE(user.Boxes().empty());
+    } else {
+        EXPECT_TRUE(browser.opened.empty());
+        ExpectTheFailureBox(user);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, HtmlViewerTest,
+    ::testing::Values(ViewerCase{"Nothing", {}, nullptr, false},
+                      ViewerCase{"XdgMimeNamesAViewer", {{"xdg-mime", "echo firefox-esr.desktop"}}, nullptr, true},
+                      ViewerCase{"XdgMimeNamesNone", {{"xdg-mime", "exit 0"}}, nullptr, false},
+                      ViewerCase{"XdgMimeFails", {{"xdg-mime", "echo firefox-esr.desktop; exit 4"}}, nullptr, false},
+                      ViewerCase{"XWwwBrowser", {{"x-www-browser", "exit 0"}}, nullptr, true},
+                      ViewerCase{"WwwBrowser", {{"www-browser", "exit 0"}}, nullptr, true},
+                      ViewerCase{"BrowserVariable", {}, "firefox", true},
+                      ViewerCase{"EmptyBrowserVariable", {}, "", false}),
+    CaseName());
 
 } // namespace
 
