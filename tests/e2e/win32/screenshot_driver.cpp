@@ -15,7 +15,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     RegisteredDevices devices(L"VID_7173&PID_0073");
-    devices.Add({{L"USB Serial Device", L"TQ-73 USB Serial Device (COM5)"}});
+    // As a Japanese Windows names a TQ-73 on its own USB serial driver, which the manual tells of.
+    devices.Add({{L"USB シリアル デバイス", L"USB シリアル デバイス (COM5)"}});
     const std::string program = argv[1];
     WindowDriver window(std::wstring(program.begin(), program.end()));
     if (!window.Window()) {
