@@ -272,23 +272,23 @@ class Refusals(unittest.TestCase):
 
 def documented(options):
     """DOCUMENTATION's options as an argument_spec says them: type, default, choices, elements and suboptions."""
-    spec = {}
+    accepted = {}
     for name, doc in options.items():
         entry = {k: doc[k] for k in ("type", "default", "choices", "elements") if k in doc}
         if "suboptions" in doc:
             entry["options"] = documented(doc["suboptions"])
-        spec[name] = entry
-    return spec
+        accepted[name] = entry
+    return accepted
 
 
 def specified(argument_spec):
     """An argument_spec without what says nothing (a default of None)."""
-    spec = {}
+    accepted = {}
     for name, entry in argument_spec.items():
-        spec[name] = {k: v for k, v in entry.items() if k != "options" and not (k == "default" and v is None)}
+        accepted[name] = {k: v for k, v in entry.items() if k != "options" and not (k == "default" and v is None)}
         if "options" in entry:
-            spec[name]["options"] = specified(entry["options"])
-    return spec
+            accepted[name]["options"] = specified(entry["options"])
+    return accepted
 
 
 class Documentation(unittest.TestCase):
