@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cli/exit_status.h"
 #include "cli/options.h"
+#include "jobs/exit_status.h"
 #include "ports/refresh_port_list.h"
 
 #include <optional>
@@ -40,7 +40,11 @@ inline constexpr OptionDefinition kAllPorts{"--all-ports", "", "ask every port, 
                                             &Options::allPorts};
 inline constexpr OptionDefinition kExpect{
     "--expect", "N", "fail (status 10) unless at least N TQ-73s were set or already matched", &Options::expect};
-inline constexpr OptionDefinition kCount{"--count", "N", "end after N devices", &Options::count};
+inline constexpr OptionDefinition kCount{
+    "--count", "N",
+    "end once N TQ-73s have been begun on and are done, whatever became of them; a device done before in this "
+    "run, and a port that failed before it answered as a TQ-73, are not counted",
+    &Options::count};
 inline constexpr OptionDefinition kAgain{"--again", "", "do a device again each time it is plugged in",
                                          &Options::again};
 inline constexpr OptionDefinition kForce{"--force", "", "write all four settings commands, whatever changes",

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cli/command.h"
-#include "cli/exit_status.h"
-#include "cli/job.h"
 #include "cli/options.h"
+#include "jobs/exit_status.h"
+#include "jobs/job.h"
 #include "ports/refresh_port_list.h"
 
 #include <optional>
@@ -27,6 +27,3 @@ ExitStatus RunJobCommand(const Options& options, const PortEnumeration& enumerat
 // and says so.
 std::optional<std::string> ChoosePort(const Options& options, const PortEnumeration& enumerate, bool writes,
                                       ExitStatus& status);
-
-// The job on the port named with -p, else on the port chosen, or with --all on every TQ-73 found.
-ExitStatus RunOneOrAll(const Options& options, const PortEnumeration& enumerate, const Job& job);

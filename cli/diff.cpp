@@ -1,6 +1,7 @@
 // tq73ctl diff.
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "cli/one_or_all.h"
 
 namespace diff_command {
 

@@ -1,6 +1,7 @@
 // tq73ctl get.
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "cli/one_or_all.h"
 
 namespace get_command {
 

@@ -1,6 +1,6 @@
 #include "cli/help.h"
 
-#include "cli/exit_status.h"
+#include "jobs/exit_status.h"
 #include "ports/port_name.h"
 
 #include <fmt/format.h>

@@ -1,11 +1,13 @@
 #include "cli/list.h"
 
 #include "cli/command.h"
-#include "cli/connection.h"
-#include "cli/json_documents.h"
 #include "cli/output.h"
-#include "cli/probe.h"
-#include "cli/worker_pool.h"
+#include "cli/port_lines.h"
+#include "cli/printing_listener.h"
+#include "jobs/connection.h"
+#include "jobs/json_documents.h"
+#include "jobs/probe.h"
+#include "jobs/worker_pool.h"
 #include "ports/device_names.h"
 #include "ports/preferred_port.h"
 #include "text/showable_text.h"
@@ -31,14 +33,6 @@ void PrintProbed(const std::string& indent, const std::optional<Probe>& probe, c
 
 } // namespace
 
-std::size_t PortColumnWidth(const std::vector<const PortEntry*>& ports) {
-    std::size_t width = 0;
-    for (const PortEntry* entry : ports) {
-        width = std::max(width, ShowableText(entry->port).size());
-    }
-    return width;
-}
-
 ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     PortTable table;
     enumerate(table);
@@ -51,11 +45,12 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     json ports = json::array();
     std::vector<std::optional<Probe>> probes(all.size());
     std::vector<std::size_t> tasks(all.size());
+    PrintingListener listener;
     WorkerPool pool;
     for (const std::size_t index : AskingOrder(all)) {
         tasks[index] = pool.Add([&, index] {
             if (options.probe && std::ranges::find(asked, all[index]) != asked.end()) {
-                Connection connection(options.trace, Connection::Failures::Quiet);
+                Connection connection(all[index]->port, options.trace, Connection::Failures::Quiet, &listener);
                 probes[index] = ProbePort(connection.link, all[index]->port);
                 connection.link.ClosePort();
             }

@@ -25,6 +25,10 @@ bool CloseOutput() {
     return flushed && closed && std::fclose(stderr) == 0;
 }
 
+void PrintError(std::string_view text) {
+    Print(stderr, "tq73ctl: {}\n", text);
+}
+
 void PrintJson(const nlohmann::ordered_json& document) {
     WriteText(stdout, document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
 }

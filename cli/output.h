@@ -27,18 +27,11 @@ template <class... Args> void Print(std::FILE* stream, fmt::format_string<Args..
     WriteText(stream, fmt::format(format, std::forward<Args>(args)...));
 }
 
+// "tq73ctl: TEXT" on standard error, a line of its own.
+void PrintError(std::string_view text);
+
 // A JSON document on standard output, indented by two. A text that is not UTF-8 (a port's name is the system's)
 // is written with U+FFFD for the bytes that do not decode rather than refused.
 void PrintJson(const nlohmann::ordered_json& document);
 // The same on one line, for JSON Lines.
 void PrintJsonLine(const nlohmann::ordered_json& document);
-
-// A text the device sent, made safe to show: decoded from the system's code page (UTF-8 here; the ANSI code
-// page on Windows, as the window shows it) into UTF-8, with every character that is not printable and every
-// byte that does not decode written as `\xNN`. For terminals and JSON alike: a device, or anything on the line,
-// cannot send escape sequences to the user's terminal.
-std::string DeviceText(std::string_view bytes);
-
-// The system's own description of one of its error codes (errno; GetLastError() on Windows), in UTF-8 and
-// without a line end; empty when the system has none.
-std::string SystemMessage(int code);

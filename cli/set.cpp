@@ -1,6 +1,7 @@
 // tq73ctl set.
 #include "cli/command.h"
 #include "cli/commands.h"
+#include "cli/one_or_all.h"
 
 namespace set_command {
 

@@ -3,10 +3,10 @@
 // throw; every setting accepted must then be refused by the window's checks with a reason, or make commands
 // that fit the device's line.
 
-#include "cli/configuration.h"
-#include "cli/setting.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/require.h"
+#include "jobs/configuration.h"
+#include "jobs/setting.h"
 #include "protocol/apply_settings.h"
 
 #include <algorithm>

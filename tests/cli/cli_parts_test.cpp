@@ -1,8 +1,8 @@
 // The command line's pure parts: its settings and its configuration file.
 
-#include "cli/configuration.h"
-#include "cli/json_documents.h"
-#include "cli/setting.h"
+#include "jobs/configuration.h"
+#include "jobs/json_documents.h"
+#include "jobs/setting.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

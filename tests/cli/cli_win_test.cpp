@@ -1,8 +1,9 @@
 // tq73ctl's Windows parts and the port names it takes: output to what is not a console, the system's descriptions and
 // the advice on a refused open.
-#include "cli/open_advice.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "jobs/system_text.h"
+#include "link/open_advice.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -1,6 +1,6 @@
 // How a run ranks the statuses of its ports.
 
-#include "cli/exit_status.h"
+#include "jobs/exit_status.h"
 
 #include <gtest/gtest.h>
 

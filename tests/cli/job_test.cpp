@@ -1,8 +1,9 @@
 // What one port comes to, from opening it to closing it, against the simulated TQ-73 behind a pseudo-terminal:
 // the work of every command of tq73ctl that touches a device, in process.
 
-#include "cli/job.h"
-#include "cli/receipt.h"
+#include "jobs/job.h"
+#include "jobs/receipt.h"
+#include "jobs/work_gate.h"
 #include "tests/link/simulated_device.h"
 #include "tests/support/case_name.h"
 #include "tests/support/commands_received.h"
@@ -208,16 +209,74 @@ INSTANTIATE_TEST_SUITE_P(
                  true}),
     CaseName());
 
-// A named port's failures are shown as they happen, with the system's words; a port of a search is asked
-// quietly, its failure kept for its line.
+// What a job tells its listener: the failures it shows, each with its port, and the trace.
+class RecordingListener : public JobListener {
+public:
+    void ShowFailure(const std::string& port, const Report& report) override {
+        shown.push_back(port + ": " + report.text);
+    }
+    void Trace(std::string_view line) override { traced += line; }
+
+    std::vector<std::string> shown;
+    std::string traced;
+};
+
+// A named port's failures are told to the listener as they happen; a port of a search is asked quietly, its
+// failure kept for its line. The engine itself prints nothing.
 TEST_F(RunJobTest, OnlyANamedPortShowsItsFailures) {
     device.SetFaults(kSilent);
     for (const Found found : {Found::Named, Found::Listed}) {
+        RecordingListener listener;
+        Job job = Applying();
+        job.listener = &listener;
         testing::internal::CaptureStderr();
-        RunJob(At(found), Applying());
-        const std::string shown = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(shown, found == Found::Named ? "tq73ctl: 受信できませんでした。\n" : "");
+        testing::internal::CaptureStdout();
+        RunJob(At(found), job);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(listener.shown, found == Found::Named ? Strings{PortName() + ": 受信できませんでした。"} : Strings{});
     }
+}
+
+// The trace goes to the listener, a line per command and reply; the ports of a search name themselves in it.
+TEST_F(RunJobTest, TheTraceGoesToTheListener) {
+    for (const Found found : {Found::Named, Found::Listed}) {
+        RecordingListener listener;
+        Job job;
+        job.listener = &listener;
+        job.trace = true;
+        EXPECT_EQ(RunJob(At(found), job).outcome, Outcome::Matches);
+        const std::string prefix = found == Found::Named ? "" : PortName() + " ";
+        EXPECT_THAT(listener.traced, testing::StartsWith(prefix + "> GINF\n" + prefix + "< OKTQ-73,"));
+        EXPECT_THAT(listener.traced, testing::HasSubstr(prefix + "> GXCHB\n"));
+    }
+}
+
+// The job's gate: once a count of devices has been begun, or the run is ending, no further port is asked; a port
+// already at work is finished. Neither is a failure.
+TEST_F(RunJobTest, TheGateDecidesWhetherWorkMayBegin) {
+    WorkGate gate(nullptr, 1);
+    Job job = Applying();
+    job.gate = &gate;
+    EXPECT_EQ(gate.Why(), WorkGate::Closed::No);
+    EXPECT_EQ(RunJob(At(Found::Listed), job).outcome, Outcome::Set);
+    EXPECT_EQ(gate.Why(), WorkGate::Closed::CountReached);
+    device.ClearTranscript();
+    PortResult beyond = RunJob(At(Found::Plugged), job);
+    EXPECT_EQ(beyond.outcome, Outcome::NotStarted);
+    EXPECT_EQ(beyond.status, ExitStatus::Ok);
+    EXPECT_EQ(Received(), Strings{});
+    EXPECT_EQ(gate.Begin(), WorkGate::Closed::CountReached);
+
+    WorkGate ending(nullptr, std::nullopt);
+    ending.End();
+    job.gate = &ending;
+    device.ClearTranscript();
+    beyond = RunJob(At(Found::Listed), job);
+    EXPECT_EQ(beyond.outcome, Outcome::NotStarted);
+    EXPECT_EQ(beyond.status, ExitStatus::Ok);
+    EXPECT_EQ(Received(), Strings{});
+    EXPECT_EQ(ending.Begin(), WorkGate::Closed::No) << "a port at work when the run began to end is finished";
 }
 
 // A receipt that takes no `writing` line (here the file-size limit, with SIGXFSZ ignored, so that the write fails
@@ -269,7 +328,7 @@ TEST(Receipt, OnlyARegularFileCanBeOne) {
 TEST_F(RunJobTest, AClaimedDeviceIsDoneOncePerRun) {
     for (const bool again : {false, true}) {
         SCOPED_TRACE(again ? "again" : "once");
-        Claims claims(again, std::nullopt);
+        Claims claims(again);
         Job job = Applying({{DevicePort::B, Xon, again ? "05" : "01"}});
         job.claims = &claims;
         device.SetFaults({.errors = {{"SXCHB", 3}}});

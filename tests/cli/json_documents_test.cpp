@@ -1,8 +1,8 @@
 // tq73ctl's JSON vocabulary: a port is told with the same keys in the same order by a run, by watch and by a
 // receipt's done line.
 
-#include "cli/json_documents.h"
-#include "cli/receipt.h"
+#include "jobs/json_documents.h"
+#include "jobs/receipt.h"
 #include "tests/cli/loaded_device.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The advice on a refused open, chosen from facts: a line of the kernel's list of locks read, and the sentence
 // each set of facts leads to.
 
-#include "cli/open_advice_text.h"
+#include "link/open_advice_text.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

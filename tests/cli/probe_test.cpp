@@ -1,6 +1,6 @@
 // The order in which a batch asks its ports.
 
-#include "cli/probe.h"
+#include "jobs/probe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Receipts: the lines written, and how undo reads them, whatever wrote them.
 
-#include "cli/receipt.h"
+#include "jobs/receipt.h"
 #include "tests/cli/loaded_device.h"
 
 #include <gtest/gtest.h>

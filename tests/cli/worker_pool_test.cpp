@@ -1,6 +1,6 @@
 // The worker pool of the batch, list --probe and watch: order, bounds, failures, and threads the system refuses.
 
-#include "cli/worker_pool.h"
+#include "jobs/worker_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What a write compares: values, not texts.
 
-#include "cli/write_settings.h"
+#include "jobs/write_settings.h"
 #include "tests/cli/loaded_device.h"
 
 #include <gtest/gtest.h>

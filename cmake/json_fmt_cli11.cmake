@@ -1,0 +1,23 @@
+# nlohmann-json, {fmt} and CLI11, for the engine (jobs/) and the command line (cli/). Their headers are the
+# host's for a build for Windows too: each package would put the host's whole include folder before the cross
+# compiler's, so such a build sees their own folders alone. {fmt}'s compiled part is then built once, here
+# (fmt_library.cpp). CLI11 is header-only: TQ73_CLI11_INCLUDE is its folder.
+if(CMAKE_CROSSCOMPILING)
+    set(isolated_include ${CMAKE_BINARY_DIR}/isolated_include)
+    file(MAKE_DIRECTORY ${isolated_include})
+    find_path(TQ73_NLOHMANN_JSON_INCLUDE nlohmann/json.hpp NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(CREATE_LINK ${TQ73_NLOHMANN_JSON_INCLUDE}/nlohmann ${isolated_include}/nlohmann SYMBOLIC)
+    find_path(TQ73_FMT_INCLUDE fmt/format-inl.h NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(CREATE_LINK ${TQ73_FMT_INCLUDE}/fmt ${isolated_include}/fmt SYMBOLIC)
+    find_path(TQ73_CLI11_INCLUDE CLI/CLI.hpp NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(CREATE_LINK ${TQ73_CLI11_INCLUDE}/CLI ${isolated_include}/CLI SYMBOLIC)
+    add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+    target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${isolated_include})
+    add_library(tq73_fmt STATIC ${CMAKE_CURRENT_LIST_DIR}/fmt_library.cpp)
+    target_include_directories(tq73_fmt SYSTEM PUBLIC ${isolated_include})
+    add_library(fmt::fmt ALIAS tq73_fmt)
+else()
+    find_package(nlohmann_json 3 REQUIRED GLOBAL)
+    find_package(fmt 9 REQUIRED GLOBAL)
+    find_path(TQ73_CLI11_INCLUDE CLI/CLI.hpp REQUIRED)
+endif()
