@@ -5,10 +5,6 @@
 
 namespace apply_command {
 
-constexpr std::string_view kUsage[] = {
-    "[-p PORT] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE",
-    "--all [--all-ports] [--expect N] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE",
-    "--undo RECEIPT [-p PORT | --all [--all-ports]] [--json] [--receipt RECEIPT]"};
 constexpr const OptionDefinition* kOptions[] = {&option::kPort,     &option::kAll,     &option::kAllPorts,
                                                 &option::kExpect,   &option::kJson,    &option::kForce,
                                                 &option::kNoVerify, &option::kReceipt, &option::kUndo};
@@ -28,7 +24,6 @@ ExitStatus Apply(const Options& options, const PortEnumeration& enumerate) {
 
 extern constinit const CommandDefinition kApplyCommand{
     .name = "apply",
-    .usage = apply_command::kUsage,
     .description =
         "the same as set with the settings a configuration file names; what it does not name keeps the device's "
         "value. With --all, to every TQ-73 found: GINF goes to each port with USB in its label, the settings only "

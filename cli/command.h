@@ -16,6 +16,7 @@ struct OptionDefinition {
     std::string_view names;
     // Its value's name in the help ("PORT"); empty for a flag.
     std::string_view value;
+    // "{workers}" in it stands for the number of ports asked at once.
     std::string_view help;
     std::variant<bool Options::*, std::optional<std::string> Options::*, std::optional<int> Options::*> field;
     // A flag that turns its field off rather than on.
@@ -31,11 +32,11 @@ inline constexpr OptionDefinition kPort{
     &Options::port};
 inline constexpr OptionDefinition kProbe{
     "--probe", "",
-    "ask each port with USB in its label for GINF (this writes to it), up to 16 at once, and show what answered "
+    "ask each port with USB in its label for GINF (this writes to it), up to {workers} at once, and show what answered "
     "(a TQ-73: firmware, hardware id; or why not) and the names that stay with the device (USB serial number, "
     "/dev/serial/by-id/ link)",
     &Options::probe};
-inline constexpr OptionDefinition kAll{"--all", "", "every TQ-73 found, up to 16 at once", &Options::all};
+inline constexpr OptionDefinition kAll{"--all", "", "every TQ-73 found, up to {workers} at once", &Options::all};
 inline constexpr OptionDefinition kAllPorts{"--all-ports", "", "ask every port, not only those with USB in the label",
                                             &Options::allPorts};
 inline constexpr OptionDefinition kExpect{
@@ -101,8 +102,6 @@ struct Operands {
 // A command of tq73ctl: what its command line takes, what its help says and what it runs.
 struct CommandDefinition {
     std::string_view name;
-    // The help's usage lines, each what follows `tq73ctl NAME`.
-    std::span<const std::string_view> usage;
     std::string_view description;
     std::span<const OptionDefinition* const> options;
     std::span<const OptionRule> rules;

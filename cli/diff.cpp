@@ -5,7 +5,6 @@
 
 namespace diff_command {
 
-constexpr std::string_view kUsage[] = {"[-p PORT] [--json] FILE", "--all [--all-ports] [--json] FILE"};
 constexpr const OptionDefinition* kOptions[] = {&option::kPort, &option::kAll, &option::kAllPorts, &option::kJson};
 constexpr OptionRule kRules[] = {{&option::kAllPorts, OptionRule::Kind::Needs, &option::kAll},
                                  {&option::kAll, OptionRule::Kind::Excludes, &option::kPort}};
@@ -19,7 +18,6 @@ ExitStatus Diff(const Options& options, const PortEnumeration& enumerate) {
 
 extern constinit const CommandDefinition kDiffCommand{
     .name = "diff",
-    .usage = diff_command::kUsage,
     .description = "load the device and show each setting FILE names that differs from the device's, as "
                    "\"a.rate  9600 -> 38400\"; values are compared as values (009600 is 9600, a is 0A). Nothing is "
                    "written. With --all, every TQ-73 found, each under its port and serial number",

@@ -5,7 +5,6 @@
 
 namespace get_command {
 
-constexpr std::string_view kUsage[] = {"[-p PORT] [--json]"};
 constexpr const OptionDefinition* kOptions[] = {&option::kPort, &option::kJson};
 constexpr std::string_view kExamples[] = {"get -p PORT --json > ref.json  save a device's settings as a file"};
 
@@ -17,7 +16,6 @@ ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
 
 extern constinit const CommandDefinition kGetCommand{
     .name = "get",
-    .usage = get_command::kUsage,
     .description = "identify the device and show both ports' settings and rate figures; with --json, as a "
                    "configuration file that apply takes",
     .options = get_command::kOptions,

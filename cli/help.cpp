@@ -1,6 +1,7 @@
 #include "cli/help.h"
 
 #include "jobs/exit_status.h"
+#include "jobs/worker_pool.h"
 #include "ports/port_name.h"
 
 #include <fmt/format.h>
@@ -57,6 +58,16 @@ std::string Wrapped(std::string_view lead, std::string_view text, std::size_t co
     return out + "\n";
 }
 
+// The option's help with the figures the code decides.
+std::string HelpOf(const OptionDefinition& option) {
+    std::string help(option.help);
+    constexpr std::string_view kWorkers = "{workers}";
+    if (const std::size_t at = help.find(kWorkers); at != std::string::npos) {
+        help.replace(at, kWorkers.size(), std::to_string(kMaxWorkers));
+    }
+    return help;
+}
+
 std::string_view LongName(const OptionDefinition& option) {
     return option.names.substr(option.names.rfind(',') + 1);
 }
@@ -88,10 +99,51 @@ std::string TakenBy(const OptionDefinition& option) {
     return takers.size() == Commands().size() ? "" : fmt::format("{}: ", fmt::join(takers, ", "));
 }
 
+// "-p PORT", "--all": an option as a usage line writes it, by its first name.
+std::string UsageName(const OptionDefinition& option) {
+    const std::string_view name = option.names.substr(0, option.names.find(','));
+    return option.value.empty() ? std::string(name) : fmt::format("{} {}", name, option.value);
+}
+
+// The option of a rule of the command that `option` is the first of: what it needs, or what it excludes.
+const OptionDefinition* RuleOf(const CommandDefinition& command, const OptionDefinition& option,
+                               OptionRule::Kind kind) {
+    for (const OptionRule& rule : command.rules) {
+        if (rule.first == &option && rule.kind == kind) {
+            return rule.second;
+        }
+    }
+    return nullptr;
+}
+
+// "[--all-ports] [--expect N]": the options of the command that go only with `option`, each in brackets.
+std::string Followers(const CommandDefinition& command, const OptionDefinition& option) {
+    std::string text;
+    for (const OptionDefinition* follower : command.options) {
+        if (RuleOf(command, *follower, OptionRule::Kind::Needs) == &option) {
+            text += fmt::format(" [{}{}]", UsageName(*follower), Followers(command, *follower));
+        }
+    }
+    return text;
+}
+
+// The command's other options, each in brackets with those that go only with it: all but `left` and those that
+// go only with another option.
+std::string Others(const CommandDefinition& command, std::initializer_list<const OptionDefinition*> left) {
+    std::string text;
+    for (const OptionDefinition* option : command.options) {
+        if (option != nullptr && std::ranges::find(left, option) == left.end() &&
+            RuleOf(command, *option, OptionRule::Kind::Needs) == nullptr) {
+            text += fmt::format(" [{}{}]", UsageName(*option), Followers(command, *option));
+        }
+    }
+    return text;
+}
+
 std::string Usage(std::span<const CommandDefinition* const> commands) {
     std::string text;
     for (const CommandDefinition* command : commands) {
-        for (const std::string_view usage : command->usage) {
+        for (const std::string& usage : UsageLines(*command)) {
             const std::string lead = fmt::format("{}tq73ctl {}", text.empty() ? "Usage: " : "       ", command->name);
             // Broken between bracketed groups only.
             std::string held(usage);
@@ -144,6 +196,24 @@ std::string OperandsText(bool port, std::string_view operands) {
     return text;
 }
 
+// "6, 9, 8, 7, 5, 3, then 10 and 4 (no TQ-73 found), then 1": the statuses a batch ends with, in the order Worse
+// ranks them: a port's failures, then what the batch as a whole came to, then a difference.
+std::string WorstFirstText() {
+    const auto numbers = [](std::initializer_list<ExitStatus> statuses) {
+        std::vector<std::string> texts;
+        for (const ExitStatus status : WorstFirst(statuses)) {
+            texts.push_back(std::to_string(static_cast<int>(status)));
+        }
+        return texts;
+    };
+    const std::vector<std::string> failures =
+        numbers({ExitStatus::File, ExitStatus::CannotOpen, ExitStatus::ExchangeFailed, ExitStatus::NotTq73,
+                 ExitStatus::ValueRefused, ExitStatus::ReadBackDiffers});
+    const std::vector<std::string> wholes = numbers({ExitStatus::TooFew, ExitStatus::NoPort});
+    return fmt::format("{}, then {} (no TQ-73 found), then {}", fmt::join(failures, ", "), fmt::join(wholes, " and "),
+                       static_cast<int>(ExitStatus::Differs));
+}
+
 std::string Statuses(bool batch) {
     std::string text = "\nExit status:\n" + StatusHelp();
     if (batch) {
@@ -152,8 +222,8 @@ std::string Statuses(bool batch) {
                         "diff --all, apply --all and watch count a port as a TQ-73 that failed when it answers as one "
                         "but is not done, when its USB identity names a TQ-73 but it does not answer as one, and when "
                         "it cannot be opened; a port with no TQ-73 named or answering is \"no answer\" or \"skipped\" "
-                        "and does not count. They end with the worst status among them, worst first: 6, 9, 8, 7, 5, "
-                        "3, then 10 and 4 (no TQ-73 found), then 1; 0 when every TQ-73 found was set (or matched).",
+                        "and does not count. They end with the worst status among them, worst first: " +
+                            WorstFirstText() + "; 0 when every TQ-73 found was set (or matched).",
                         0);
     }
     return text + "\nThe manual: /usr/share/tq73set/manual/index.html (on Windows, TQ-73set.chm beside the program).\n";
@@ -165,6 +235,38 @@ std::string CommonOptions(std::string_view help) {
 }
 
 } // namespace
+
+std::vector<std::string> UsageLines(const CommandDefinition& command) {
+    // An option that excludes another (--all, which excludes -p) begins a line of its own, as does the option that
+    // takes the operands' place (--undo RECEIPT), with the choice between the two others after it.
+    const OptionDefinition* alone = nullptr;
+    const OptionDefinition* excluded = nullptr;
+    for (const OptionRule& rule : command.rules) {
+        if (rule.kind == OptionRule::Kind::Excludes) {
+            alone = rule.first;
+            excluded = rule.second;
+        }
+    }
+    const OptionDefinition* instead = command.operands.instead;
+    const std::string operands = command.operands.name.empty()
+                                     ? ""
+                                     : fmt::format(" {}{}", command.operands.name, command.operands.many ? "..." : "");
+    std::vector<std::string> lines{Others(command, {alone, instead}) + operands};
+    if (alone != nullptr) {
+        lines.push_back(UsageName(*alone) + Followers(command, *alone) + Others(command, {alone, excluded, instead}) +
+                        operands);
+    }
+    if (instead != nullptr) {
+        const std::string choice = alone != nullptr ? fmt::format(" [{} | {}{}]", UsageName(*excluded),
+                                                                  UsageName(*alone), Followers(command, *alone))
+                                                    : "";
+        lines.push_back(UsageName(*instead) + choice + Others(command, {alone, excluded, instead}));
+    }
+    for (std::string& line : lines) {
+        line.erase(0, line.starts_with(' ') ? 1 : 0);
+    }
+    return lines;
+}
 
 std::string OptionLabel(const OptionDefinition& option) {
     std::string label;
@@ -196,7 +298,7 @@ std::string ProgramHelp() {
     });
     text += "\nOptions:\n";
     for (const OptionDefinition* option : options) {
-        text += Wrapped("  " + OptionLabel(*option), TakenBy(*option) + std::string(option->help), kOptionColumn);
+        text += Wrapped("  " + OptionLabel(*option), TakenBy(*option) + HelpOf(*option), kOptionColumn);
     }
     text += CommonOptions("show this help; tq73ctl COMMAND --help shows one command's") +
             Wrapped("  --version", "show the version", kOptionColumn);
@@ -209,8 +311,8 @@ std::string CommandHelp(const CommandDefinition& command) {
     std::string text = Usage(one) + "\n" + Wrapped("", command.description, 0) + "\nOptions:\n";
     for (const OptionDefinition* option : command.options) {
         const std::string condition = Condition(command, *option);
-        text += Wrapped("  " + OptionLabel(*option),
-                        (condition.empty() ? "" : condition + ": ") + std::string(option->help), kOptionColumn);
+        text += Wrapped("  " + OptionLabel(*option), (condition.empty() ? "" : condition + ": ") + HelpOf(*option),
+                        kOptionColumn);
     }
     text += CommonOptions("show this help") + "\n" + OperandsText(Takes(command, option::kPort), command.operands.name);
     return text + Examples(one) + Statuses(Takes(command, option::kAll) || Takes(command, option::kCount));

@@ -4,10 +4,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What tq73ctl is, in one line.
 inline constexpr std::string_view kProgramSummary =
     "Configures the TQ-73 serial interface device from the command line, with the checks of the TQ-73set window.";
+
+// The usage lines of a command, each what follows `tq73ctl NAME`, made from its options, their rules and its
+// operands: "[-p PORT] [--json] FILE", "--all [--all-ports] [--json] FILE".
+std::vector<std::string> UsageLines(const CommandDefinition& command);
 
 // How the help writes an option: "-p, --port PORT".
 std::string OptionLabel(const OptionDefinition& option);

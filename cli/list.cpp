@@ -84,7 +84,6 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
 
 namespace list_command {
 
-constexpr std::string_view kUsage[] = {"[--probe [--all-ports]] [--json]"};
 constexpr const OptionDefinition* kOptions[] = {&option::kProbe, &option::kAllPorts, &option::kJson};
 constexpr OptionRule kRules[] = {{&option::kAllPorts, OptionRule::Kind::Needs, &option::kProbe}};
 constexpr std::string_view kExamples[] = {"list --probe  which ports hold a TQ-73"};
@@ -93,7 +92,6 @@ constexpr std::string_view kExamples[] = {"list --probe  which ports hold a TQ-7
 
 extern constinit const CommandDefinition kListCommand{
     .name = "list",
-    .usage = list_command::kUsage,
     .description = "the serial ports as the window lists them; * marks the port the window selects when nothing "
                    "was selected before: the first with USB in its label, else the first",
     .options = list_command::kOptions,

@@ -5,7 +5,6 @@
 
 namespace set_command {
 
-constexpr std::string_view kUsage[] = {"[-p PORT] [--json] [--force] [--no-verify] [--receipt RECEIPT] SETTING..."};
 constexpr const OptionDefinition* kOptions[] = {&option::kPort, &option::kJson, &option::kForce, &option::kNoVerify,
                                                 &option::kReceipt};
 constexpr std::string_view kExamples[] = {"set a.rate=38400 a.parity=E b.flow=H  change three settings"};
@@ -18,7 +17,6 @@ ExitStatus Set(const Options& options, const PortEnumeration& enumerate) {
 
 extern constinit const CommandDefinition kSetCommand{
     .name = "set",
-    .usage = set_command::kUsage,
     .description = "load the device, change the named settings, check all of them as the window does, write the "
                    "settings commands whose values change in the window's order (all four with --force), and "
                    "read back what was written (GBRTx, GXCHx); nothing to change writes nothing",

@@ -51,8 +51,6 @@ ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, const
     return tally.Status();
 }
 
-constexpr std::string_view kUsage[] = {
-    "[--all-ports] [--count N] [--again] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE"};
 constexpr const OptionDefinition* kOptions[] = {&option::kAllPorts, &option::kCount, &option::kAgain,
                                                 &option::kJson,     &option::kForce, &option::kNoVerify,
                                                 &option::kReceipt};
@@ -66,7 +64,6 @@ ExitStatus RunWatch(const Options& options, const PortEnumeration& enumerate) {
 
 extern constinit const CommandDefinition kWatchCommand{
     .name = "watch",
-    .usage = watch_command::kUsage,
     .description =
         "a production line: applies FILE to every TQ-73 present and to each plugged in afterwards, as apply --all "
         "does, several at once, one line per device as it is done and a running count. A device is known by its "

@@ -88,3 +88,9 @@ ExitStatus StatusOf(const std::optional<Report>& failure) {
 ExitStatus Worse(ExitStatus a, ExitStatus b) {
     return EntryOf(a).rank <= EntryOf(b).rank ? a : b;
 }
+
+std::vector<ExitStatus> WorstFirst(std::span<const ExitStatus> statuses) {
+    std::vector<ExitStatus> sorted(statuses.begin(), statuses.end());
+    std::ranges::stable_sort(sorted, {}, [](ExitStatus status) { return EntryOf(status).rank; });
+    return sorted;
+}

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What tq73ctl's exit status says, by kind of failure; a script can tell them apart. Each status's word, help
 // line and rank stand in one table (exit_status.cpp).
@@ -37,6 +38,9 @@ std::string StatusHelp();
 ExitStatus StatusOf(Report::Kind kind);
 // The status of a failure as a link kept it; a failure that kept nothing is an exchange that failed, never Ok.
 ExitStatus StatusOf(const std::optional<Report>& failure);
+
+// The statuses in the order Worse ranks them, the worst first.
+std::vector<ExitStatus> WorstFirst(std::span<const ExitStatus> statuses);
 
 // The worse of two statuses of one run, by what it leaves behind rather than by its number (see the table's
 // ranks).

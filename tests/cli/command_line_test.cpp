@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -162,13 +163,79 @@ std::set<std::string> Without(std::set<std::string> names, const std::set<std::s
     return names;
 }
 
-// The usage lines are written by hand, so they are what can drift from what a command takes.
+// Each command's usage lines, as its help and the manual page's synopsis say them.
+TEST(CommandHelp, UsageLinesAreMadeFromTheOptionsAndTheirRules) {
+    const std::map<std::string_view, std::vector<std::string>> wanted = {
+        {"list", {"[--probe [--all-ports]] [--json]"}},
+        {"get", {"[-p PORT] [--json]"}},
+        {"diff", {"[-p PORT] [--json] FILE", "--all [--all-ports] [--json] FILE"}},
+        {"set", {"[-p PORT] [--json] [--force] [--no-verify] [--receipt RECEIPT] SETTING..."}},
+        {"apply",
+         {"[-p PORT] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE",
+          "--all [--all-ports] [--expect N] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE",
+          "--undo RECEIPT [-p PORT | --all [--all-ports] [--expect N]] [--json] [--force] [--no-verify] "
+          "[--receipt RECEIPT]"}},
+        {"watch", {"[--all-ports] [--count N] [--again] [--json] [--force] [--no-verify] [--receipt RECEIPT] FILE"}},
+    };
+    for (const CommandDefinition* command : Commands()) {
+        EXPECT_EQ(UsageLines(*command), wanted.at(command->name)) << command->name;
+    }
+}
+
+// The words of a usage line with every bracket taken, and the first side of `a | b` or the second: "-p PORT" with
+// a port, "FILE" with a file.
+std::vector<std::string> Instance(std::string usage, bool second) {
+    if (const std::size_t bar = usage.find(" | "); bar != std::string::npos) {
+        std::size_t open = bar;
+        for (int depth = 0; usage[open] != '[' || depth > 0; --open) {
+            depth += usage[open] == ']' ? 1 : usage[open] == '[' && depth > 0 ? -1 : 0;
+        }
+        std::size_t close = bar;
+        for (int depth = 0; usage[close] != ']' || depth > 0; ++close) {
+            depth += usage[close] == '[' ? 1 : usage[close] == ']' && depth > 0 ? -1 : 0;
+        }
+        const std::string side =
+            second ? usage.substr(bar + 3, close - bar - 3) : usage.substr(open + 1, bar - open - 1);
+        usage.replace(open, close - open + 1, side);
+    }
+    std::erase(usage, '[');
+    std::erase(usage, ']');
+    const std::string& text = usage;
+    const std::map<std::string, std::string> values = {
+        {"PORT", "ttyACM0"}, {"N", "2"}, {"RECEIPT", "r.jsonl"}, {"FILE", "ref.json"}, {"SETTING...", "a.rate=9600"}};
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        words.push_back(values.contains(word) ? values.at(word) : word);
+    }
+    return words;
+}
+
+// Whatever a usage line shows is a command line the command takes, every option given and either side of a
+// choice.
+TEST(CommandHelp, EveryUsageLineIsTaken) {
+    for (const CommandDefinition* command : Commands()) {
+        for (const std::string& usage : UsageLines(*command)) {
+            for (const bool second : {false, true}) {
+                std::vector<std::string> words = Instance(usage, second);
+                words.insert(words.begin(), std::string(command->name));
+                std::vector<const char*> args;
+                for (const std::string& word : words) {
+                    args.push_back(word.c_str());
+                }
+                const CommandLine line = ReadCommandLine(args);
+                EXPECT_EQ(line.ask, Ask::Run) << command->name << " " << usage << ": " << line.text;
+            }
+        }
+    }
+}
+
 TEST(CommandHelp, NamesTheCommandsOwnOptionsAndNoOthers) {
     for (const CommandDefinition* command : Commands()) {
         SCOPED_TRACE(command->name);
         std::string usage;
-        for (const std::string_view line : command->usage) {
-            usage += std::string(line) + "\n";
+        for (const std::string& line : UsageLines(*command)) {
+            usage += line + "\n";
         }
         const std::set<std::string> own = NamesOf(*command);
         // -p and --port are one option; a usage line names it once.

@@ -29,3 +29,16 @@ TEST(ExitStatuses, TheWorseIsChosenByWhatItLeavesBehind) {
 }
 
 } // namespace
+
+// The help's worst-first order is WorstFirst's: each status in it is worse than every one after it.
+TEST(ExitStatuses, WorstFirstIsTheOrderWorseKeeps) {
+    const std::vector<ExitStatus> order = WorstFirst(ExitStatuses());
+    ASSERT_EQ(order.size(), ExitStatuses().size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            EXPECT_EQ(Worse(order[i], order[j]), order[i])
+                << static_cast<int>(order[i]) << " " << static_cast<int>(order[j]);
+            EXPECT_EQ(Worse(order[j], order[i]), order[i]);
+        }
+    }
+}
