@@ -4,10 +4,8 @@
 #include "cli/output.h"
 #include "cli/port_lines.h"
 #include "cli/printing_listener.h"
-#include "jobs/connection.h"
 #include "jobs/json_documents.h"
 #include "jobs/probe.h"
-#include "jobs/worker_pool.h"
 #include "ports/device_names.h"
 #include "ports/preferred_port.h"
 #include "text/showable_text.h"
@@ -43,29 +41,16 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
     const std::size_t width = PortColumnWidth(all);
     const std::string indent(width + 4, ' ');
     json ports = json::array();
-    std::vector<std::optional<Probe>> probes(all.size());
-    std::vector<std::size_t> tasks(all.size());
     PrintingListener listener;
-    WorkerPool pool;
-    for (const std::size_t index : AskingOrder(all)) {
-        tasks[index] = pool.Add([&, index] {
-            if (options.probe && std::ranges::find(asked, all[index]) != asked.end()) {
-                Connection connection(all[index]->port, options.trace, Connection::Failures::Quiet, &listener);
-                probes[index] = ProbePort(connection.link, all[index]->port);
-                connection.link.ClosePort();
-            }
-        });
-    }
-    for (std::size_t index = 0; index < all.size(); ++index) {
-        pool.Await(tasks[index]);
+    const auto told = [&](std::size_t index, const std::optional<Probe>& probe) {
         ListedPort listed{*all[index], all[index] == first, options.probe};
         if (options.probe) {
             listed.names = DeviceNamesOf(listed.entry.port);
-            listed.probe = probes[index];
+            listed.probe = probe;
         }
         if (options.json) {
             ports.push_back(listed);
-            continue;
+            return;
         }
         Print(stdout, "{} {:<{}}  {}\n", listed.preferred ? "*" : " ", ShowableText(listed.entry.port), width,
               ShowableText(listed.entry.label));
@@ -73,7 +58,8 @@ ExitStatus List(const Options& options, const PortEnumeration& enumerate) {
             PrintProbed(indent, listed.probe, listed.names);
         }
         std::fflush(stdout);
-    }
+    };
+    ProbeEach(all, options.probe ? asked : std::vector<const PortEntry*>{}, {options.trace, &listener}, told);
     if (options.json) {
         json document = DocumentHead(kListDocument);
         document["ports"] = std::move(ports);

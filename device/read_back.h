@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 // What a device reports, after an apply, for the settings it was sent.
 struct ReadBack {
@@ -18,3 +19,10 @@ struct ReadBack {
 // sent (an empty command was not), up to the first failure, which has been shown through the link's reporter and
 // is its last. Nothing else is asked.
 Result ReadBackApplied(DeviceLink& link, const ApplyCommands& sent, ReadBack& readBack);
+
+// Both ports' settings as the device reports them now, read again after a command that got no answer and whose
+// late reply may still come: GBRTA, GXCHA, GBRTB, GXCHB, each reply checked to name the port asked, so that a
+// reply to something else cannot pass for it. None at the first exchange that fails, or reply that names another
+// port or lacks its fields.
+std::optional<std::pair<std::array<LineSettings, 2>, std::array<FlowCharacters, 2>>>
+ReadSettingsNamingTheirPorts(DeviceLink& link);

@@ -101,26 +101,30 @@ void NotFound(PortResult& result, const DeviceLink& link, const Target& target) 
          Describe(probe) + (probe.model == kModelName ? "" : "; its USB identity names a TQ-73"));
 }
 
-// Writes what differs and reads it back, once the receipt, when there is one, has the `writing` line. False when
-// it has not: the device is left untouched, and gets no more lines.
-bool Write(PortResult& result, DeviceLink& link, const DeviceState& state, const std::vector<Setting>& settings,
-           const Job& job) {
+// Whether a device gets its `done` line in the receipt: every device tried does, but one whose `writing` line the
+// receipt did not take, which gets no more lines.
+enum class DoneLine { Due, Withheld };
+
+// Writes what differs and reads it back, once the receipt, when there is one, has the `writing` line; when it has
+// not, the device is left untouched.
+DoneLine Write(PortResult& result, DeviceLink& link, const DeviceState& state, const std::vector<Setting>& settings,
+               const Job& job) {
     const WritePlan plan = PlanWrite(state, settings, job.choices.force);
     result.differences = plan.differences;
     if (plan.status != ExitStatus::Ok) {
         FailWith(result, link, plan.status, plan.refusal);
-        return true;
+        return DoneLine::Due;
     }
     if (plan.sent.empty()) {
         result.outcome = Outcome::AlreadyMatched;
         result.verified = true;
         result.after = state;
-        return true;
+        return DoneLine::Due;
     }
     if (job.receipt != nullptr && !job.receipt->AppendWriting(result, plan.sent)) {
         const std::string note = job.receipt->Failure() + "; the device was left as it was";
         Fail(result, ExitStatus::File, note, note);
-        return false;
+        return DoneLine::Withheld;
     }
     WriteOutcome written = SendPlan(link, state, plan, job.choices.verify);
     result.written = std::move(written.written);
@@ -132,18 +136,17 @@ bool Write(PortResult& result, DeviceLink& link, const DeviceState& state, const
     } else {
         result.outcome = result.written.empty() ? Outcome::AlreadyMatched : Outcome::Set;
     }
-    return true;
+    return DoneLine::Due;
 }
 
-// Loads the TQ-73 that answered, and does with it what the job says. False when the device is to get no `done`
-// line.
-bool Work(PortResult& result, DeviceLink& link, const Job& job, const std::vector<Setting>& settings) {
+// Loads the TQ-73 that answered, and does with it what the job says.
+DoneLine Work(PortResult& result, DeviceLink& link, const Job& job, const std::vector<Setting>& settings) {
     DeviceState state;
     state.port = result.port;
     state.identity = {result.probe->firmware, result.probe->hardwareId, result.probe->model};
     if (Failed(LoadSettings(link, KeepIn(state)))) {
         FailWith(result, link, StatusOf(link.LastFailure()), "");
-        return true;
+        return DoneLine::Due;
     }
     result.before = state;
     switch (job.action) {
@@ -159,7 +162,7 @@ bool Work(PortResult& result, DeviceLink& link, const Job& job, const std::vecto
     case Job::Action::Undo:
         return Write(result, link, state, settings, job);
     }
-    return true;
+    return DoneLine::Due;
 }
 
 // The device's `done` line in the job's receipt, when the job writes and has one; a line that cannot be written
@@ -228,7 +231,7 @@ PortResult RunJob(const Target& target, const Job& job) {
         if (!settings) {
             settings = SettingsFor(job, result);
         }
-        if (!settings || Work(result, link, job, *settings)) {
+        if (!settings || Work(result, link, job, *settings) == DoneLine::Due) {
             Record(result, job);
         }
         if (job.claims != nullptr && result.outcome == Outcome::Failed) {

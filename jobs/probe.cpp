@@ -1,8 +1,10 @@
 #include "jobs/probe.h"
 
 #include "device/load_device.h"
+#include "jobs/connection.h"
 #include "jobs/failure_text.h"
 #include "jobs/system_text.h"
+#include "jobs/worker_pool.h"
 #include "link/open_advice.h"
 #include "link/serial_port.h"
 #include "ports/preferred_port.h"
@@ -101,4 +103,24 @@ std::string Describe(const Probe& probe) {
                (probe.message.empty() ? "" : ", " + probe.message);
     }
     return std::string(kKindWords[static_cast<std::size_t>(probe.kind)].second) + probe.message;
+}
+
+void ProbeEach(const std::vector<const PortEntry*>& ports, const std::vector<const PortEntry*>& asked,
+               const Asking& asking, const std::function<void(std::size_t index, const std::optional<Probe>&)>& told) {
+    std::vector<std::optional<Probe>> probes(ports.size());
+    std::vector<std::size_t> tasks(ports.size());
+    WorkerPool pool;
+    for (const std::size_t index : AskingOrder(ports)) {
+        tasks[index] = pool.Add([&, index] {
+            if (std::ranges::find(asked, ports[index]) != asked.end()) {
+                Connection connection(ports[index]->port, asking.trace, Connection::Failures::Quiet, asking.listener);
+                probes[index] = ProbePort(connection.link, ports[index]->port);
+                connection.link.ClosePort();
+            }
+        });
+    }
+    for (std::size_t index = 0; index < ports.size(); ++index) {
+        pool.Await(tasks[index]);
+        told(index, probes[index]);
+    }
 }

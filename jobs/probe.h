@@ -1,8 +1,10 @@
 #pragma once
 
+#include "jobs/job_listener.h"
 #include "link/device_link.h"
 #include "ports/port_table.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,19 @@ std::vector<const PortEntry*> PortsToProbe(const PortTable& table, bool allPorts
 
 // Opens the port and identifies the device (GINF). The port stays open only when a TQ-73 answered.
 Probe ProbePort(DeviceLink& link, const std::string& port);
+
+// How ports are asked: traced to the listener when asked. The listener hears nothing else: every failure is
+// the port's probe.
+struct Asking {
+    bool trace = false;
+    JobListener* listener = nullptr;
+};
+
+// Asks each of `asked`, among `ports`, for GINF, several at once (see WorkerPool), in AskingOrder, each left as it
+// was found. Tells `told` of each of `ports` in their order as soon as it and those before it are done, with what
+// answered, none for a port not asked.
+void ProbeEach(const std::vector<const PortEntry*>& ports, const std::vector<const PortEntry*>& asked,
+               const Asking& asking, const std::function<void(std::size_t index, const std::optional<Probe>&)>& told);
 
 // "tq73", "other-model", "no-answer", "failed", "in-use", "cannot-open": for JSON.
 std::string_view KindName(Probe::Kind kind);

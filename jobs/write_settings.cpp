@@ -4,9 +4,7 @@
 #include "device/read_back.h"
 #include "jobs/system_text.h"
 #include "link/comm_timeouts.h"
-#include "link/system_code_page.h"
 #include "protocol/apply_settings.h"
-#include "protocol/fields.h"
 #include "protocol/port_settings.h"
 #include "text/showable_text.h"
 
@@ -91,37 +89,17 @@ bool RefusedByDevice(const Report& failure) {
            failure.code < exchange_code::kCommandTooLong;
 }
 
-// One port's reply to a query, when it names the port asked: a late reply to something else must not pass for
-// it.
-template <typename Settings>
-std::optional<Settings> QueryPort(DeviceLink& link, DevicePort port, const std::string& query,
-                                  std::optional<Settings> (*parse)(std::string_view, CodePage)) {
-    ReplyBuffer reply{};
-    if (Failed(link.SendCommand(reply, query))) {
-        return std::nullopt;
-    }
-    const FieldList fields = SplitFields(Payload(reply), SystemCodePage());
-    if (fields.empty() || fields[0] != std::string(1, Letter(port))) {
-        return std::nullopt;
-    }
-    return parse(Payload(reply), SystemCodePage());
-}
-
 // What the device holds after a command that got no answer, when it still answers: read once a late reply has
 // had a time-out more to come (SendCommand discards what came). None when that cannot be trusted.
 std::optional<DeviceState> ReadAfterDoubt(DeviceLink& link, const DeviceState& before) {
     std::this_thread::sleep_for(std::chrono::milliseconds(CommTimeouts{}.ReadTotalTimeoutConstant));
-    DeviceState after = before;
-    for (const DevicePort port : kDevicePorts) {
-        std::optional<LineSettings> line = QueryPort(link, port, LineSettingsQuery(port), ParseLineSettings);
-        std::optional<FlowCharacters> characters =
-            line ? QueryPort(link, port, FlowCharactersQuery(port), ParseFlowCharacters) : std::nullopt;
-        if (!characters) {
-            return std::nullopt;
-        }
-        after.lines[Index(port)] = std::move(*line);
-        after.characters[Index(port)] = std::move(*characters);
+    auto settings = ReadSettingsNamingTheirPorts(link);
+    if (!settings) {
+        return std::nullopt;
     }
+    DeviceState after = before;
+    after.lines = std::move(settings->first);
+    after.characters = std::move(settings->second);
     return after;
 }
 
