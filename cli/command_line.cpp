@@ -54,8 +54,8 @@ const CLI::Validator kDeviceCount(
 CLI::Option* AddOption(CLI::App& app, const OptionDefinition& definition, Options& options) {
     const std::string names(definition.names);
     if (const auto* flag = std::get_if<bool Options::*>(&definition.field)) {
-        return app.add_flag_callback(names,
-                                     [&options, field = *flag, on = !definition.clears] { options.*field = on; });
+        // CLI11's negated flag: "!--no-verify" sets its field to false.
+        return app.add_flag(definition.clears ? "!" + names : names, options.**flag);
     }
     if (const auto* text = std::get_if<std::optional<std::string> Options::*>(&definition.field)) {
         return app
@@ -170,6 +170,7 @@ CommandLine ReadCommandLine(std::span<const char* const> args) {
         AddCommand(app, *command, line.options, line);
         names.push_back(command->name);
     }
+    // CLI11's parse of a vector takes the arguments from its back, as a stack: the last argument first.
     std::vector<std::string> reversed = CommandFirst(args);
     std::ranges::reverse(reversed);
     try {
