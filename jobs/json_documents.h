@@ -1,8 +1,8 @@
 #pragma once
 
 #include "device/device_state.h"
-#include "jobs/job.h"
 #include "jobs/outcome.h"
+#include "jobs/port_result.h"
 #include "ports/device_names.h"
 #include "ports/port_entry.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "jobs/append_file.h"
-#include "jobs/job.h"
+#include "jobs/port_result.h"
 #include "jobs/receipt_record.h"
 #include "jobs/setting.h"
 
