@@ -17,7 +17,9 @@ constexpr std::string_view kExamples[] = {
     "apply --all --expect 10 ref.json  every TQ-73 found, ten of them"};
 
 ExitStatus Apply(const Options& options, const PortEnumeration& enumerate) {
-    return RunJobCommand(options, enumerate, Job::Action::Apply, SettingsFrom::File, RunOneOrAll);
+    ExitStatus refusal = ExitStatus::Ok;
+    const std::optional<PreparedJob> prepared = PrepareJob(options, Job::Action::Apply, SettingsFrom::File, refusal);
+    return prepared ? RunOneOrAll(options, enumerate, prepared->job) : refusal;
 }
 
 } // namespace apply_command

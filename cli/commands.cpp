@@ -121,33 +121,34 @@ std::optional<std::string> ChoosePort(const Options& options, const PortEnumerat
     return preferred.front()->port;
 }
 
-ExitStatus RunJobCommand(const Options& options, const PortEnumeration& enumerate, Job::Action action,
-                         SettingsFrom from, JobRunner runner) {
-    Job job;
+std::optional<PreparedJob> PrepareJob(const Options& options, Job::Action action, SettingsFrom from,
+                                      ExitStatus& refusal) {
+    PreparedJob prepared;
+    Job& job = prepared.job;
     job.action = action;
     job.choices = {options.force, options.verify};
     job.trace = options.trace;
     static PrintingListener listener;
     job.listener = &listener;
-    const ExitStatus refusal = options.undo                 ? ReadUndo(*options.undo, job)
-                               : from == SettingsFrom::None ? ExitStatus::Ok
-                                                            : ReadSettings(options, from, job);
+    refusal = options.undo                 ? ReadUndo(*options.undo, job)
+              : from == SettingsFrom::None ? ExitStatus::Ok
+                                           : ReadSettings(options, from, job);
     if (refusal != ExitStatus::Ok) {
-        return refusal;
+        return std::nullopt;
     }
     // The receipt is opened before anything is written, so that nothing is written that it cannot record.
-    std::unique_ptr<Receipt> receipt;
     if (options.receipt) {
         std::string error;
-        if (!(receipt = Receipt::Open(*options.receipt, error))) {
+        if (!(prepared.receipt = Receipt::Open(*options.receipt, error))) {
             PrintError(ShowableText(*options.receipt) + ": " + error);
-            return ExitStatus::File;
+            refusal = ExitStatus::File;
+            return std::nullopt;
         }
-        job.receipt = receipt.get();
+        job.receipt = prepared.receipt.get();
     }
-    WorkGate gate(job.receipt, options.count);
-    job.gate = &gate;
-    return runner(options, enumerate, job);
+    prepared.gate = std::make_unique<WorkGate>(job.receipt, options.count);
+    job.gate = prepared.gate.get();
+    return prepared;
 }
 
 std::span<const CommandDefinition* const> Commands() {

@@ -11,7 +11,9 @@ constexpr OptionRule kRules[] = {{&option::kAllPorts, OptionRule::Kind::Needs, &
 constexpr std::string_view kExamples[] = {"diff new.json  what apply would change"};
 
 ExitStatus Diff(const Options& options, const PortEnumeration& enumerate) {
-    return RunJobCommand(options, enumerate, Job::Action::Diff, SettingsFrom::File, RunOneOrAll);
+    ExitStatus refusal = ExitStatus::Ok;
+    const std::optional<PreparedJob> prepared = PrepareJob(options, Job::Action::Diff, SettingsFrom::File, refusal);
+    return prepared ? RunOneOrAll(options, enumerate, prepared->job) : refusal;
 }
 
 } // namespace diff_command

@@ -9,7 +9,9 @@ constexpr const OptionDefinition* kOptions[] = {&option::kPort, &option::kJson};
 constexpr std::string_view kExamples[] = {"get -p PORT --json > ref.json  save a device's settings as a file"};
 
 ExitStatus Get(const Options& options, const PortEnumeration& enumerate) {
-    return RunJobCommand(options, enumerate, Job::Action::Get, SettingsFrom::None, RunOneOrAll);
+    ExitStatus refusal = ExitStatus::Ok;
+    const std::optional<PreparedJob> prepared = PrepareJob(options, Job::Action::Get, SettingsFrom::None, refusal);
+    return prepared ? RunOneOrAll(options, enumerate, prepared->job) : refusal;
 }
 
 } // namespace get_command

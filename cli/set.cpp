@@ -10,7 +10,9 @@ constexpr const OptionDefinition* kOptions[] = {&option::kPort, &option::kJson, 
 constexpr std::string_view kExamples[] = {"set a.rate=38400 a.parity=E b.flow=H  change three settings"};
 
 ExitStatus Set(const Options& options, const PortEnumeration& enumerate) {
-    return RunJobCommand(options, enumerate, Job::Action::Apply, SettingsFrom::Words, RunOneOrAll);
+    ExitStatus refusal = ExitStatus::Ok;
+    const std::optional<PreparedJob> prepared = PrepareJob(options, Job::Action::Apply, SettingsFrom::Words, refusal);
+    return prepared ? RunOneOrAll(options, enumerate, prepared->job) : refusal;
 }
 
 } // namespace set_command

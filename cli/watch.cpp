@@ -37,12 +37,17 @@ private:
     bool m_json;
 };
 
-ExitStatus Watch(const Options& options, const PortEnumeration& enumerate, const Job& job) {
+ExitStatus RunWatch(const Options& options, const PortEnumeration& enumerate) {
+    ExitStatus refusal = ExitStatus::Ok;
+    const std::optional<PreparedJob> prepared = PrepareJob(options, Job::Action::Apply, SettingsFrom::File, refusal);
+    if (!prepared) {
+        return refusal;
+    }
     StopGentlyOnStopSignals();
     PrintError(fmt::format("watching for TQ-73s{}; Ctrl-C ends",
                            options.count ? fmt::format(" until {} are done", *options.count) : ""));
     PrintingWatchListener listener(options.json);
-    const Tally tally = ::Watch({options.allPorts, options.again}, enumerate, job, listener);
+    const Tally tally = Watch({options.allPorts, options.again}, enumerate, prepared->job, listener);
     if (options.json) {
         PrintJsonLine(WatchEndJson(tally));
     } else {
@@ -55,10 +60,6 @@ constexpr const OptionDefinition* kOptions[] = {&option::kAllPorts, &option::kCo
                                                 &option::kJson,     &option::kForce, &option::kNoVerify,
                                                 &option::kReceipt};
 constexpr std::string_view kExamples[] = {"watch --receipt line.jsonl ref.json  set each TQ-73 plugged in"};
-
-ExitStatus RunWatch(const Options& options, const PortEnumeration& enumerate) {
-    return RunJobCommand(options, enumerate, Job::Action::Apply, SettingsFrom::File, Watch);
-}
 
 } // namespace watch_command
 

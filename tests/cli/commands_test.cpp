@@ -68,17 +68,12 @@ protected:
 
     std::string File(const char* name) const { return (m_folder / name).string(); }
 
-    // The command run with a runner that records the job it gets; the enumeration must never be called.
+    // The command's job prepared, and kept when it was; no port is looked for before.
     ExitStatus Run(const Options& options, Job::Action action, SettingsFrom from) {
-        s_ran = std::nullopt;
-        const PortEnumeration none = [](PortTable&) {
-            ADD_FAILURE() << "a port was looked for";
-            return true;
-        };
-        return RunJobCommand(options, none, action, from, [](const Options&, const PortEnumeration&, const Job& job) {
-            s_ran = job;
-            return ExitStatus::Ok;
-        });
+        ExitStatus refusal = ExitStatus::Ok;
+        std::optional<PreparedJob> prepared = PrepareJob(options, action, from, refusal);
+        s_ran = prepared ? std::optional<Job>(prepared->job) : std::nullopt;
+        return refusal;
     }
 
     static inline std::optional<Job> s_ran;
