@@ -2,7 +2,7 @@
 // one at a time, and the codes the window has no button for.
 
 #include "jobs/setting.h"
-#include "tests/cli/loaded_device.h"
+#include "tests/jobs/loaded_device.h"
 
 #include <gtest/gtest.h>
 

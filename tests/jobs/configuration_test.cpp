@@ -4,7 +4,7 @@
 #include "jobs/configuration.h"
 #include "jobs/json_documents.h"
 #include "jobs/setting.h"
-#include "tests/cli/loaded_device.h"
+#include "tests/jobs/loaded_device.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

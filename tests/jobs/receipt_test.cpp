@@ -1,7 +1,7 @@
 // Receipts: the lines written, and how undo reads them, whatever wrote them.
 
 #include "jobs/receipt.h"
-#include "tests/cli/loaded_device.h"
+#include "tests/jobs/loaded_device.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
