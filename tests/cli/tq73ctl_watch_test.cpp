@@ -104,6 +104,26 @@ TEST_F(Watch, WritesNoMoreDevicesThanItCounts) {
     EXPECT_EQ(written, 2u);
 }
 
+// --count counts the TQ-73s begun on. A port whose USB identity names a TQ-73 but that never answers as one is
+// told as a failure, and in the running count of TQ-73s done, but it is not one of them: with it and two TQ-73s
+// present, --count 3 ends only once a third TQ-73, plugged in later, has been set.
+TEST_F(Watch, TheCountLeavesOutAPortThatNeverAnsweredAsATq73) {
+    devices[0].SetFaults({.silent = true});
+    const TempFile file(kConfiguration);
+    ChildProgram program(TQ73CTL_PATH, {"watch", "--count", "3", file.path()});
+    std::string out = ReadUntil(program, "3 done:");
+    EXPECT_THAT(out, HasSubstr("ttyACM1  TQ73A0001  failed (6): no answer: "));
+    const std::size_t third = PlugTq73("TQ73B0001");
+    out += ReadUntil(program, "TQ73B0001");
+    EXPECT_EQ(program.Wait(std::chrono::seconds(20)), 6) << program.ErrorOutput();
+    out += program.Output();
+    for (const char* line : {"ttyACM6  TQ73B0001  set, verified  ", "4 done: 3 set, 0 already matched, 1 failed\n",
+                             "watch ended: 3 set, 0 already matched, 1 failed\n"}) {
+        EXPECT_THAT(out, HasSubstr(line));
+    }
+    EXPECT_EQ(Writes(PluggedReceived(third)), 2u);
+}
+
 // The keys of a JSON object, in the order they were printed.
 Strings KeysOf(const nlohmann::ordered_json& object) {
     Strings keys;
