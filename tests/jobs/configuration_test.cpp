@@ -1,60 +1,26 @@
-// The command line's pure parts: its settings and its configuration file.
+// Configuration files (jobs/configuration.h): the settings they name or why they are refused, reading one up to
+// its limit, and the file get writes, which apply reads back.
 
 #include "jobs/configuration.h"
 #include "jobs/json_documents.h"
 #include "jobs/setting.h"
+#include "tests/jobs/loaded_device.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using Field = Setting::Field;
 using json = nlohmann::ordered_json;
-
-TEST(Settings, AreReadFromPortNameAndValue) {
-    std::string error;
-    EXPECT_EQ(ParseSetting("a.rate=38400", error), (Setting{DevicePort::A, Field::Rate, "38400"}));
-    EXPECT_EQ(ParseSetting("b.xoff=", error), (Setting{DevicePort::B, Field::Xoff, ""}));
-    EXPECT_EQ(ParseSetting("b.parity=E=", error), (Setting{DevicePort::B, Field::Parity, "E="}));
-    for (const char* bad : {"c.rate=9600", "a.speed=9600", "a.rate", "rate=9600", "a=9600", "", "ab.rate=1", "=5", "=",
-                            "a.=1", ".rate=1", "A.rate=1", "a.rate\n=1"}) {
-        EXPECT_EQ(ParseSetting(bad, error), std::nullopt) << bad;
-        EXPECT_NE(error.find("a.rate=38400"), std::string::npos) << "the refusal shows how it is written";
-    }
-}
-
-const std::array<LineSettings, 2> kLines = {LineSettings{"9600", "8", "N", "1", "N", "0.00"},
-                                            LineSettings{"38400", "7", "X", "2", "Q", "0.00"}};
-const std::array<FlowCharacters, 2> kCharacters = {FlowCharacters{"11", "13"}, FlowCharacters{"01", "7F"}};
-
-TEST(Settings, ChangeOnlyWhatTheyNameAndTakeOnlyTheDevicesCodes) {
-    std::array<PanelInput, 2> panels = InputFromDevice(kLines, kCharacters);
-    EXPECT_EQ(panels[1].dataBits, 1);
-    EXPECT_EQ(panels[1].parity, -1) << "X has no button";
-    std::string error;
-    EXPECT_TRUE(ApplySetting(panels, {DevicePort::B, Field::Parity, "E"}, error));
-    EXPECT_TRUE(ApplySetting(panels, {DevicePort::A, Field::Xon, "a"}, error));
-    EXPECT_EQ(panels[1].parity, 2);
-    EXPECT_EQ(panels[0].xonText, "a") << "texts go to the window's checks as typed";
-    EXPECT_EQ(panels[0].rateText, "9600");
-
-    EXPECT_FALSE(ApplySetting(panels, {DevicePort::A, Field::Parity, "e"}, error));
-    EXPECT_EQ(error, "a.parity takes N, O or E, not 'e'");
-    EXPECT_EQ(panels[0].parity, 0);
-}
-
-TEST(Settings, ACodeWithoutButtonMustBeNamedToBeWrittenOver) {
-    const std::array<PanelInput, 2> panels = InputFromDevice(kLines, kCharacters);
-    EXPECT_EQ(UnshowableSettings(panels, {}), (std::vector<std::string>{"b.parity", "b.flow"}));
-    EXPECT_EQ(UnshowableSettings(panels, {{DevicePort::B, Field::Flow, "N"}}), std::vector<std::string>{"b.parity"});
-    EXPECT_EQ(UnshowableSettings(panels, {{DevicePort::A, Field::Parity, "N"}}).size(), 2u)
-        << "port A's is another setting";
-}
 
 struct FileCase {
     const char* name;
@@ -159,7 +125,8 @@ TEST(ConfigurationFiles, AreReadUpToTheirLimit) {
 }
 
 TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
-    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "TQ73-0001", "TQ-73"}, kLines, kCharacters};
+    DeviceState state{
+        "ttyACM0", {"Firmware Version 1.23", "TQ73-0001", "TQ-73"}, kLinesWithoutButtons, kFlowCharacters};
     state.lines[1].parity = "E";
     state.lines[1].flow = "S";
     std::string error;
@@ -180,7 +147,8 @@ TEST(ConfigurationFiles, WhatGetWritesApplyReadsBack) {
 }
 
 TEST(ConfigurationFiles, ADevicesTextThatIsNoUtf8IsWrittenAnyway) {
-    DeviceState state{"ttyACM0", {"Firmware Version 1.23", "\xFF\x1B[2J", "TQ-73"}, kLines, kCharacters};
+    DeviceState state{
+        "ttyACM0", {"Firmware Version 1.23", "\xFF\x1B[2J", "TQ-73"}, kLinesWithoutButtons, kFlowCharacters};
     const json document = Configuration{state, {}};
     EXPECT_EQ(document["device"]["hardwareId"], R"(\xFF\x1B[2J)");
     EXPECT_NO_THROW(document.dump());

@@ -1,7 +1,7 @@
 // What a write compares: values, not texts.
 
 #include "jobs/write_settings.h"
-#include "tests/cli/loaded_device.h"
+#include "tests/jobs/loaded_device.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "jobs/json_documents.h"
 #include "jobs/receipt.h"
-#include "tests/cli/loaded_device.h"
+#include "tests/jobs/loaded_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// The real window's Set button against the simulated device: what it writes and shows, the checks that refuse
+// before anything is sent, and a write that fails half way.
+
 #include "tests/e2e/end_to_end.h"
 #include "tests/e2e/refusal_cases.h"
 #include "tests/support/exchanges.h"

@@ -1,7 +1,7 @@
 // Receipts: the lines written, and how undo reads them, whatever wrote them.
 
 #include "jobs/receipt.h"
-#include "tests/cli/loaded_device.h"
+#include "tests/jobs/loaded_device.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -60,6 +65,21 @@ TEST(Receipts, ALineHoldsWhatWasThereAndWhatIsNowAsConfigurationFiles) {
     EXPECT_EQ(writing.at("before").at("a").at("parity"), "N");
     EXPECT_EQ(writing.at("writing"), nlohmann::json::parse(R"(["SBRTA,9600,8,E,1,N"])"));
     EXPECT_FALSE(writing.contains("status"));
+}
+
+// Only a regular file can be a receipt; anything else is refused at once, with the system's reason.
+TEST(Receipt, OnlyARegularFileCanBeOne) {
+    const std::string fifo = testing::TempDir() + "receipt_test_fifo." + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& [path, reason] : {std::pair<std::string, std::string>{"/dev/full", "not a regular file"},
+                                       {testing::TempDir(), "Is a directory"},
+                                       {fifo, "not a regular file"},
+                                       {"/nonexistent/receipt", "No such file or directory"}}) {
+        std::string error;
+        EXPECT_FALSE(Receipt::Open(path, error)) << path;
+        EXPECT_EQ(error, "cannot be written: " + reason) << path;
+    }
+    std::filesystem::remove(fifo);
 }
 
 // A line as a receipt has it: done, with `before` at `rate` for port A and what it wrote.

@@ -17,7 +17,6 @@
 #include <fstream>
 #include <memory>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -306,21 +305,6 @@ TEST_F(RunJobTest, AReceiptThatTakesNoLineLeavesTheDeviceAlone) {
     EXPECT_EQ(next.outcome, Outcome::NotStarted);
     EXPECT_EQ(next.status, ExitStatus::File);
     EXPECT_EQ(next.message, "not asked: " + failure);
-}
-
-// Only a regular file can be a receipt; anything else is refused at once, with the system's reason.
-TEST(Receipt, OnlyARegularFileCanBeOne) {
-    const std::string fifo = testing::TempDir() + "job_test_fifo." + std::to_string(getpid());
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const auto& [path, reason] : {std::pair<std::string, std::string>{"/dev/full", "not a regular file"},
-                                       {testing::TempDir(), "Is a directory"},
-                                       {fifo, "not a regular file"},
-                                       {"/nonexistent/receipt", "No such file or directory"}}) {
-        std::string error;
-        EXPECT_FALSE(Receipt::Open(path, error)) << path;
-        EXPECT_EQ(error, "cannot be written: " + reason) << path;
-    }
-    std::filesystem::remove(fifo);
 }
 
 // watch's claims: a device is done once per run; one that failed is let go and done when it comes again; with
