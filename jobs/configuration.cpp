@@ -51,7 +51,7 @@ bool ReadPort(const json& port, DevicePort devicePort, std::vector<Setting>& set
         return false;
     }
     for (const auto& [key, value] : port.items()) {
-        const std::optional<Setting::Field> field = FieldNamed(key);
+        const std::optional<SettingField> field = FieldNamed(key);
         if (!field && key != kRateError) {
             error = "\"" + where + "\" has no setting " + Quoted(key);
             return false;
@@ -60,7 +60,7 @@ bool ReadPort(const json& port, DevicePort devicePort, std::vector<Setting>& set
             if (field) {
                 settings.push_back({devicePort, *field, value.get<std::string>()});
             }
-        } else if (field == Setting::Field::Rate && value.is_number_unsigned()) {
+        } else if (field == SettingField::Rate && value.is_number_unsigned()) {
             settings.push_back({devicePort, *field, std::to_string(value.get<std::uint64_t>())});
         } else {
             error = "\"" + where + "." + key + "\" must be a text";

@@ -54,7 +54,7 @@ std::span<const ExitStatus> ExitStatuses() {
     return kNumbers;
 }
 
-std::string_view StatusWord(ExitStatus status) {
+std::string_view JsonWord(ExitStatus status) {
     return EntryOf(status).word;
 }
 

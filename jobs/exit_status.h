@@ -30,7 +30,7 @@ enum class ExitStatus : int {
 std::span<const ExitStatus> ExitStatuses();
 
 // "exchange-failed": the status as a word, for JSON.
-std::string_view StatusWord(ExitStatus status);
+std::string_view JsonWord(ExitStatus status);
 
 // The statuses' lines of --help, one per status: "  6  the device did not answer, or answered with an error".
 std::string StatusHelp();

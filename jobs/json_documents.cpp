@@ -21,7 +21,7 @@ json ConfigurationOrNull(const std::optional<DeviceState>& state, const DeviceNa
 // What answered on the port: its kind, null when the port was not asked, and the device's model, firmware and
 // hardware id, empty where it gave none.
 void AddProbe(json& object, const std::optional<Probe>& probe) {
-    object["probe"] = probe ? json(KindName(probe->kind)) : json(nullptr);
+    object["probe"] = probe ? json(JsonWord(probe->kind)) : json(nullptr);
     object["model"] = probe ? DeviceText(probe->model) : "";
     object["firmware"] = probe ? DeviceText(probe->firmware) : "";
     object["hardwareId"] = probe ? DeviceText(probe->hardwareId) : "";

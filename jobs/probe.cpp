@@ -90,7 +90,7 @@ Probe ProbePort(DeviceLink& link, const std::string& port) {
     return probe;
 }
 
-std::string_view KindName(Probe::Kind kind) {
+std::string_view JsonWord(Probe::Kind kind) {
     return kKindWords[static_cast<std::size_t>(kind)].first;
 }
 

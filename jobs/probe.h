@@ -55,7 +55,7 @@ void ProbeEach(const std::vector<const PortEntry*>& ports, const std::vector<con
                const Asking& asking, const std::function<void(std::size_t index, const std::optional<Probe>&)>& told);
 
 // "tq73", "other-model", "no-answer", "failed", "in-use", "cannot-open": for JSON.
-std::string_view KindName(Probe::Kind kind);
+std::string_view JsonWord(Probe::Kind kind);
 
 // What the probe found, for a person: "TQ-73, Firmware Version 1.23, TQ73-0001", "no answer: ...".
 std::string Describe(const Probe& probe);

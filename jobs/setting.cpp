@@ -17,15 +17,15 @@ struct ButtonField {
     int PanelInput::*choice;
 };
 
-std::optional<ButtonField> ButtonsOf(Setting::Field field) {
+std::optional<ButtonField> ButtonsOf(SettingField field) {
     switch (field) {
-    case Setting::Field::Data:
+    case SettingField::Data:
         return ButtonField{kDataBitsCodes, &PanelInput::dataBits};
-    case Setting::Field::Parity:
+    case SettingField::Parity:
         return ButtonField{kParityCodes, &PanelInput::parity};
-    case Setting::Field::Stop:
+    case SettingField::Stop:
         return ButtonField{kStopBitsCodes, &PanelInput::stopBits};
-    case Setting::Field::Flow:
+    case SettingField::Flow:
         return ButtonField{kFlowCodes, &PanelInput::flow};
     default:
         return std::nullopt;
@@ -33,10 +33,10 @@ std::optional<ButtonField> ButtonsOf(Setting::Field field) {
 }
 
 // Where a text field's value is in a panel.
-std::string PanelInput::*TextOf(Setting::Field field) {
-    return field == Setting::Field::Rate  ? &PanelInput::rateText
-           : field == Setting::Field::Xon ? &PanelInput::xonText
-                                          : &PanelInput::xoffText;
+std::string PanelInput::*TextOf(SettingField field) {
+    return field == SettingField::Rate  ? &PanelInput::rateText
+           : field == SettingField::Xon ? &PanelInput::xonText
+                                        : &PanelInput::xoffText;
 }
 
 std::string CodeList(std::span<const char* const> codes) {
@@ -49,19 +49,19 @@ std::string CodeList(std::span<const char* const> codes) {
 
 } // namespace
 
-std::string_view FieldName(Setting::Field field) {
+std::string_view FieldName(SettingField field) {
     return kFieldNames[static_cast<std::size_t>(field)];
 }
 
-std::optional<Setting::Field> FieldNamed(std::string_view name) {
+std::optional<SettingField> FieldNamed(std::string_view name) {
     const auto found = std::ranges::find(kFieldNames, name);
     if (found == kFieldNames.end()) {
         return std::nullopt;
     }
-    return static_cast<Setting::Field>(found - kFieldNames.begin());
+    return static_cast<SettingField>(found - kFieldNames.begin());
 }
 
-std::string SettingName(DevicePort port, Setting::Field field) {
+std::string SettingName(DevicePort port, SettingField field) {
     return std::string(Key(port)) + "." + std::string(FieldName(field));
 }
 
@@ -71,7 +71,7 @@ std::optional<Setting> ParseSetting(std::string_view text, std::string& error) {
     const std::size_t dot = name.find('.');
     const std::string_view key = name.substr(0, dot);
     const auto port = std::ranges::find_if(kDevicePorts, [&](DevicePort p) { return Key(p) == key; });
-    const std::optional<Setting::Field> field =
+    const std::optional<SettingField> field =
         dot != std::string_view::npos && port != kDevicePorts.end() ? FieldNamed(name.substr(dot + 1)) : std::nullopt;
     if (equals == std::string_view::npos || !field) {
         // Appended to an empty string: GCC 12 at -O3 warns of an overlap that cannot be when a short literal is
@@ -91,7 +91,7 @@ std::array<PanelInput, 2> InputFromDevice(const std::array<LineSettings, 2>& lin
     return {InputOf(lines[0], characters[0]), InputOf(lines[1], characters[1])};
 }
 
-std::string PanelValue(const PanelInput& panel, Setting::Field field) {
+std::string PanelValue(const PanelInput& panel, SettingField field) {
     if (const std::optional<ButtonField> buttons = ButtonsOf(field)) {
         const int choice = panel.*buttons->choice;
         return choice < 0 ? "" : buttons->codes[static_cast<std::size_t>(choice)];
@@ -143,8 +143,8 @@ std::vector<std::string> UnshowableSettings(const std::array<PanelInput, 2>& pan
                                             const std::vector<Setting>& named) {
     std::vector<std::string> names;
     for (const DevicePort port : kDevicePorts) {
-        for (const Setting::Field field :
-             {Setting::Field::Data, Setting::Field::Parity, Setting::Field::Stop, Setting::Field::Flow}) {
+        for (const SettingField field :
+             {SettingField::Data, SettingField::Parity, SettingField::Stop, SettingField::Flow}) {
             const bool replaced = std::ranges::any_of(
                 named, [&](const Setting& setting) { return setting.port == port && setting.field == field; });
             if (!replaced && panels[Index(port)].*ButtonsOf(field)->choice < 0) {

@@ -12,20 +12,19 @@
 
 // One setting of one device port, named as on the command line: `a.rate`, `b.parity`.
 struct Setting {
-    using Field = SettingField;
     DevicePort port = DevicePort::A;
-    Field field = Field::Rate;
+    SettingField field = SettingField::Rate;
     std::string value;
 
     bool operator==(const Setting&) const = default;
 };
 
 // The name of a setting's field on the command line and in configuration files: "rate", "parity", ...
-std::string_view FieldName(Setting::Field field);
+std::string_view FieldName(SettingField field);
 // The field of that name; none for an unknown one.
-std::optional<Setting::Field> FieldNamed(std::string_view name);
+std::optional<SettingField> FieldNamed(std::string_view name);
 // "a.parity".
-std::string SettingName(DevicePort port, Setting::Field field);
+std::string SettingName(DevicePort port, SettingField field);
 
 // Reads `a.rate=38400`; none, with the reason in `error`, when it is not such a text.
 std::optional<Setting> ParseSetting(std::string_view text, std::string& error);
@@ -36,7 +35,7 @@ std::array<PanelInput, 2> InputFromDevice(const std::array<LineSettings, 2>& lin
 
 // A field's value in a panel as a setting names it: the text of a rate or a flow character, the code of a
 // button choice; empty for a choice without a button.
-std::string PanelValue(const PanelInput& panel, Setting::Field field);
+std::string PanelValue(const PanelInput& panel, SettingField field);
 
 // Changes one value. A button field takes only the device's codes; false, with the reason, otherwise.
 bool ApplySetting(std::array<PanelInput, 2>& panels, const Setting& setting, std::string& error);

@@ -14,7 +14,7 @@
 // One setting whose value a write changes: as the device reports it and as it is wanted, both made safe to show.
 struct Difference {
     DevicePort port = DevicePort::A;
-    Setting::Field field = Setting::Field::Rate;
+    SettingField field = SettingField::Rate;
     std::string device;
     std::string wanted;
 

@@ -106,7 +106,7 @@ TEST_F(Refusals, AFifoWithoutAWriterIsNoConfigurationAndAnOpenPipeIsOne) {
               ExitStatus::Ok);
     close(pipeFds[0]);
     ASSERT_TRUE(s_ran);
-    EXPECT_EQ(s_ran->settings, (std::vector<Setting>{{DevicePort::B, Setting::Field::Flow, "H"}}));
+    EXPECT_EQ(s_ran->settings, (std::vector<Setting>{{DevicePort::B, SettingField::Flow, "H"}}));
 }
 
 TEST_F(Refusals, LetThroughAJobWithItsSettingsAndItsReceiptOpen) {
@@ -114,7 +114,7 @@ TEST_F(Refusals, LetThroughAJobWithItsSettingsAndItsReceiptOpen) {
     ASSERT_EQ(Run(options, Job::Action::Apply, SettingsFrom::File), ExitStatus::Ok);
     ASSERT_TRUE(s_ran);
     EXPECT_EQ(s_ran->action, Job::Action::Apply);
-    EXPECT_EQ(s_ran->settings, (std::vector<Setting>{{DevicePort::A, Setting::Field::Rate, "38400"}}));
+    EXPECT_EQ(s_ran->settings, (std::vector<Setting>{{DevicePort::A, SettingField::Rate, "38400"}}));
     EXPECT_TRUE(s_ran->choices.force);
     EXPECT_NE(s_ran->receipt, nullptr);
     EXPECT_TRUE(std::filesystem::is_regular_file(File("r.jsonl"))) << "opened before the job runs";

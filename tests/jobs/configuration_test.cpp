@@ -19,7 +19,7 @@
 
 namespace {
 
-using Field = Setting::Field;
+using Field = SettingField;
 using json = nlohmann::ordered_json;
 
 struct FileCase {

@@ -359,7 +359,7 @@ TEST_F(RunJobTest, UndoPutsBackWhatTheReceiptFoundOrTouchesNothing) {
 
 // Statuses by their word in a failing expectation.
 void PrintTo(ExitStatus status, std::ostream* os) {
-    *os << StatusWord(status) << " (" << static_cast<int>(status) << ")";
+    *os << JsonWord(status) << " (" << static_cast<int>(status) << ")";
 }
 
 namespace {

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Field = Setting::Field;
+using Field = SettingField;
 
 TEST(Settings, AreReadFromPortNameAndValue) {
     std::string error;
