@@ -151,6 +151,22 @@ std::vector<std::string> CommandFirst(std::span<const char* const> args) {
     return line;
 }
 
+// The commands the App is given: the one the arguments begin with, once CommandFirst has put it first, alone when no
+// other argument is a command's name; every command otherwise (none named, or more than one word that could be).
+// Each command's options cost CLI11 most of the program's start, and a command line reads the same with only the
+// command it names.
+std::vector<const CommandDefinition*> CommandsToDefine(const std::vector<std::string>& line) {
+    const auto named = [](std::string_view word) {
+        return std::ranges::find(Commands(), word, &CommandDefinition::name);
+    };
+    if (line.empty() || named(line.front()) == Commands().end() ||
+        std::any_of(line.begin() + 1, line.end(),
+                    [&](const std::string& word) { return named(word) != Commands().end(); })) {
+        return {Commands().begin(), Commands().end()};
+    }
+    return {*named(line.front())};
+}
+
 } // namespace
 
 CommandLine ReadCommandLine(std::span<const char* const> args) {
@@ -165,17 +181,19 @@ CommandLine ReadCommandLine(std::span<const char* const> args) {
     app.set_version_flag(std::string(option::kVersionNames), TQ73_VERSION);
     app.add_flag(std::string(option::kTrace.names), line.options.trace);
     app.require_subcommand(0, 1);
-    std::vector<std::string_view> names;
-    for (const CommandDefinition* command : Commands()) {
+    std::vector<std::string> reversed = CommandFirst(args);
+    for (const CommandDefinition* command : CommandsToDefine(reversed)) {
         AddCommand(app, *command, line.options, line);
-        names.push_back(command->name);
     }
     // CLI11's parse of a vector takes the arguments from its back, as a stack: the last argument first.
-    std::vector<std::string> reversed = CommandFirst(args);
     std::ranges::reverse(reversed);
     try {
         app.parse(reversed);
         if (line.command == nullptr) {
+            std::vector<std::string_view> names;
+            for (const CommandDefinition* command : Commands()) {
+                names.push_back(command->name);
+            }
             throw CLI::RequiredError(
                 fmt::format("a command ({} or {})", fmt::join(names.begin(), names.end() - 1, ", "), names.back()));
         }

@@ -39,7 +39,10 @@ std::string Wrapped(std::string_view lead, std::string_view text, std::size_t co
     }
     std::string out(lead);
     if (!lead.empty()) {
-        out += lead.size() < column ? std::string(column - lead.size(), ' ') : "\n" + std::string(column, ' ');
+        if (lead.size() >= column) {
+            out += '\n';
+        }
+        out.append(lead.size() < column ? column - lead.size() : column, ' ');
     }
     std::size_t lineStart = out.rfind('\n') + 1;
     bool first = true;
@@ -217,8 +220,8 @@ std::string WorstFirstText() {
 std::string Statuses(bool batch) {
     std::string text = "\nExit status:\n" + StatusHelp();
     if (batch) {
-        text += "\n" +
-                Wrapped("",
+        text += '\n';
+        text += Wrapped("",
                         "diff --all, apply --all and watch count a port as a TQ-73 that failed when it answers as one "
                         "but is not done, when its USB identity names a TQ-73 but it does not answer as one, and when "
                         "it cannot be opened; a port with no TQ-73 named or answering is \"no answer\" or \"skipped\" "
@@ -302,7 +305,8 @@ std::string ProgramHelp() {
     }
     text += CommonOptions("show this help; tq73ctl COMMAND --help shows one command's") +
             Wrapped("  --version", "show the version", kOptionColumn);
-    text += "\n" + OperandsText(true, "SETTING") + OperandsText(false, "FILE");
+    text += '\n';
+    text += OperandsText(true, "SETTING") + OperandsText(false, "FILE");
     return text + Examples(Commands()) + Statuses(true);
 }
 

@@ -1,5 +1,6 @@
-// {fmt}'s compiled part, built once for a build with no {fmt} library of its own to link (the Windows build takes
-// the host's headers): the definitions of format-inl.h and the instantiations {fmt}'s own library holds.
+// {fmt}'s compiled code, built once into the programs rather than linked from a {fmt} library (the Windows build
+// has none of its own and takes the host's headers; on Linux it spares tq73ctl's start loading libfmt.so): the
+// definitions of format-inl.h and the instantiations {fmt}'s own library holds.
 #include <fmt/format-inl.h>
 
 FMT_BEGIN_NAMESPACE

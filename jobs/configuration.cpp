@@ -24,8 +24,15 @@ constexpr std::string_view kDeviceKeys[] = {"port", "serial", "link", "firmware"
 // before it costs memory.
 constexpr int kMaxDepth = 8;
 
+// Built in one string: GCC 12 at -O3 takes `"\"" + text + "\""` for a copy that may overlap itself (-Wrestrict).
 std::string Quoted(std::string_view key) {
-    return "\"" + ShowableText(key) + "\"";
+    const std::string shown = ShowableText(key);
+    std::string quoted;
+    quoted.reserve(shown.size() + 2);
+    quoted += '"';
+    quoted += shown;
+    quoted += '"';
+    return quoted;
 }
 
 bool ReadDevice(const json& device, std::string& error) {

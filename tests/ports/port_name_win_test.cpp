@@ -25,7 +25,7 @@ TEST(PortNames, AreComNumbersInAnyCaseOrTheirDevicePaths) {
             EXPECT_EQ(port, c.port) << c.given;
         } else {
             EXPECT_FALSE(port) << c.given;
-            EXPECT_EQ(error, "'" + std::string(c.given) + "' is no COM port: name it as COM5 or \\\\.\\COM5");
+            EXPECT_EQ(error, std::string("'") + c.given + "' is no COM port: name it as COM5 or \\\\.\\COM5");
         }
     }
 }
