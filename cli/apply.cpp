@@ -30,7 +30,8 @@ extern constinit const CommandDefinition kApplyCommand{
         "the same as set with the settings a configuration file names; what it does not name keeps the device's "
         "value. With --all, to every TQ-73 found: GINF goes to each port with USB in its label, the settings only "
         "to the TQ-73s; one line per port, then one that counts them: set, already matched, failed, no answer, "
-        "skipped. With --undo, back to what a receipt recorded",
+        "skipped (with --undo also nothing to undo and not in this receipt). With --undo, back to what a receipt "
+        "recorded",
     .options = apply_command::kOptions,
     .rules = apply_command::kRules,
     .operands = {"FILE", false, &option::kUndo},

@@ -40,7 +40,9 @@ inline constexpr OptionDefinition kAll{"--all", "", "every TQ-73 found, up to {w
 inline constexpr OptionDefinition kAllPorts{"--all-ports", "", "ask every port, not only those with USB in the label",
                                             &Options::allPorts};
 inline constexpr OptionDefinition kExpect{
-    "--expect", "N", "fail (status 10) unless at least N TQ-73s were set or already matched", &Options::expect};
+    "--expect", "N",
+    "fail (status 10) unless at least N TQ-73s were set or already matched (with --undo, or had nothing to undo)",
+    &Options::expect};
 inline constexpr OptionDefinition kCount{
     "--count", "N",
     "end once N TQ-73s have been begun on and are done, whatever became of them; a device done before in this "
@@ -65,8 +67,10 @@ inline constexpr OptionDefinition kReceipt{
 inline constexpr OptionDefinition kUndo{
     "--undo", "RECEIPT",
     "instead of a FILE: each device gets the settings that the latest line of RECEIPT that wrote (or may have "
-    "written) to it found it with (by its serial number, else by its port); a device the receipt has no such line "
-    "for is refused, and a line that is no receipt line is skipped with a warning",
+    "written) to it found it with (by its serial number, else by its port). A port named with -p that the receipt "
+    "has no such line for is refused (status 3); with --all, a TQ-73 whose lines wrote nothing to it is \"nothing "
+    "to undo\" and one the receipt has no line for is \"not in this receipt\": each is loaded, written nothing, "
+    "and no failure. A line that is no receipt line is skipped with a warning",
     &Options::undo};
 inline constexpr OptionDefinition kJson{
     "--json", "",

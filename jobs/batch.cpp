@@ -41,7 +41,9 @@ BatchEnd ConcludeBatch(const Tally& tally, bool allPorts, std::optional<int> exp
         end.status = Worse(end.status, ExitStatus::NoPort);
         end.notes.push_back(fmt::format("no TQ-73 found{}", allPorts ? "" : "; --all-ports asks every port"));
     }
-    const int done = tally.Count(Outcome::Set) + tally.Count(Outcome::AlreadyMatched);
+    // An undo leaves a device whose lines wrote nothing as the receipt found it, which is what it is for.
+    const int done =
+        tally.Count(Outcome::Set) + tally.Count(Outcome::AlreadyMatched) + tally.Count(Outcome::NothingToUndo);
     if (expect && done < *expect) {
         end.status = Worse(end.status, ExitStatus::TooFew);
         end.notes.push_back(

@@ -22,7 +22,8 @@ std::vector<PortResult> RunBatch(const std::vector<Target>& targets, const Job& 
                                  const std::function<void(const PortResult&)>& done);
 
 // How a batch ends: the worst of the ports' statuses (see Worse); with no failure, NoPort when no TQ-73 was found
-// and TooFew when fewer than `expect` were set or already matched. `notes` say why, a line each.
+// and TooFew when fewer than `expect` were set or already matched (or, in an undo, had nothing to undo). `notes` say
+// why, a line each.
 struct BatchEnd {
     ExitStatus status = ExitStatus::Ok;
     std::vector<std::string> notes;

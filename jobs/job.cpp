@@ -46,25 +46,30 @@ void FailWith(PortResult& result, const DeviceLink& link, ExitStatus status, con
     Fail(result, status, FailureText(link, note), note);
 }
 
-// The settings the job has for this device; none, with the result failed, when it has none for it.
-std::optional<std::vector<Setting>> SettingsFor(const Job& job, PortResult& result) {
+// The settings the job has for this device. None when it has none for it: the result failed, or, for a device a
+// search found that the receipt never wrote to, NothingToUndo or NotInReceipt, which is no failure; a device the
+// user named has its undo refused.
+std::optional<std::vector<Setting>> SettingsFor(const Job& job, PortResult& result, bool named) {
     if (job.action != Job::Action::Undo) {
         return job.settings;
     }
-    std::string error;
-    std::optional<std::vector<Setting>> settings =
-        UndoSettings(job.undoRecords, result.names.serialNumber, result.port, error);
-    if (settings) {
-        error = FirstRefusal(*settings);
-        if (!error.empty()) {
-            settings.reset();
+    UndoFinding finding = UndoSettings(job.undoRecords, result.names.serialNumber, result.port);
+    const bool wroteNothing =
+        finding.kind == UndoFinding::Kind::NothingWritten || finding.kind == UndoFinding::Kind::NoLine;
+    if (wroteNothing && !named) {
+        result.outcome =
+            finding.kind == UndoFinding::Kind::NothingWritten ? Outcome::NothingToUndo : Outcome::NotInReceipt;
+        return std::nullopt;
+    }
+    if (finding.kind == UndoFinding::Kind::Settings) {
+        finding.error = FirstRefusal(finding.settings);
+        if (finding.error.empty()) {
+            return std::move(finding.settings);
         }
     }
-    if (!settings) {
-        const std::string refusal = job.undoPath + ": " + error;
-        Fail(result, ExitStatus::File, refusal, refusal);
-    }
-    return settings;
+    const std::string refusal = job.undoPath + ": " + finding.error;
+    Fail(result, ExitStatus::File, refusal, refusal);
+    return std::nullopt;
 }
 
 Probe Identify(DeviceLink& link, const Target& target) {
@@ -103,28 +108,28 @@ void NotFound(PortResult& result, const DeviceLink& link, const Target& target) 
 
 // Whether a device gets its `done` line in the receipt: every device tried does, but one whose `writing` line the
 // receipt did not take, which gets no more lines.
-enum class DoneLine { Due, Withheld };
+enum class DoneLineDue { Yes, No };
 
 // Writes what differs and reads it back, once the receipt, when there is one, has the `writing` line; when it has
 // not, the device is left untouched.
-DoneLine Write(PortResult& result, DeviceLink& link, const DeviceState& state, const std::vector<Setting>& settings,
-               const Job& job) {
+DoneLineDue Write(PortResult& result, DeviceLink& link, const DeviceState& state, const std::vector<Setting>& settings,
+                  const Job& job) {
     const WritePlan plan = PlanWrite(state, settings, job.choices.force);
     result.differences = plan.differences;
     if (plan.status != ExitStatus::Ok) {
         FailWith(result, link, plan.status, plan.refusal);
-        return DoneLine::Due;
+        return DoneLineDue::Yes;
     }
     if (plan.sent.empty()) {
         result.outcome = Outcome::AlreadyMatched;
         result.verified = true;
         result.after = state;
-        return DoneLine::Due;
+        return DoneLineDue::Yes;
     }
     if (job.receipt != nullptr && !job.receipt->AppendWriting(result, plan.sent)) {
         const std::string note = job.receipt->Failure() + "; the device was left as it was";
         Fail(result, ExitStatus::File, note, note);
-        return DoneLine::Withheld;
+        return DoneLineDue::No;
     }
     WriteOutcome written = SendPlan(link, state, plan, job.choices.verify);
     result.written = std::move(written.written);
@@ -136,33 +141,38 @@ DoneLine Write(PortResult& result, DeviceLink& link, const DeviceState& state, c
     } else {
         result.outcome = result.written.empty() ? Outcome::AlreadyMatched : Outcome::Set;
     }
-    return DoneLine::Due;
+    return DoneLineDue::Yes;
 }
 
-// Loads the TQ-73 that answered, and does with it what the job says.
-DoneLine Work(PortResult& result, DeviceLink& link, const Job& job, const std::vector<Setting>& settings) {
+// Loads the TQ-73 that answered, and does with it what the job says. Without settings (a device an undo leaves as
+// it is, its outcome said already), it only loads it.
+DoneLineDue Work(PortResult& result, DeviceLink& link, const Job& job, const std::vector<Setting>* settings) {
     DeviceState state;
     state.port = result.port;
     state.identity = {result.probe->firmware, result.probe->hardwareId, result.probe->model};
     if (Failed(LoadSettings(link, KeepIn(state)))) {
         FailWith(result, link, StatusOf(link.LastFailure()), "");
-        return DoneLine::Due;
+        return DoneLineDue::Yes;
     }
     result.before = state;
+    if (settings == nullptr) {
+        result.after = state;
+        return DoneLineDue::Yes;
+    }
     switch (job.action) {
     case Job::Action::Get:
         // Compared with nothing, a load matches.
         result.outcome = Outcome::Matches;
         break;
     case Job::Action::Diff:
-        result.differences = Differences(state, settings);
+        result.differences = Differences(state, *settings);
         result.outcome = result.differences.empty() ? Outcome::Matches : Outcome::Differs;
         break;
     case Job::Action::Apply:
     case Job::Action::Undo:
-        return Write(result, link, state, settings, job);
+        return Write(result, link, state, *settings, job);
     }
-    return DoneLine::Due;
+    return DoneLineDue::Yes;
 }
 
 // The device's `done` line in the job's receipt, when the job writes and has one; a line that cannot be written
@@ -193,8 +203,14 @@ bool LeftAlone(PortResult& result, const Job& job, WorkGate::Closed closed) {
 } // namespace
 
 std::span<const Outcome> Counted(const Job& job) {
-    return job.action == Job::Action::Diff ? std::span<const Outcome>(kDiffCounted)
-                                           : std::span<const Outcome>(kApplyCounted);
+    switch (job.action) {
+    case Job::Action::Diff:
+        return kDiffCounted;
+    case Job::Action::Undo:
+        return kUndoCounted;
+    default:
+        return kApplyCounted;
+    }
 }
 
 PortResult RunJob(const Target& target, const Job& job) {
@@ -206,7 +222,7 @@ PortResult RunJob(const Target& target, const Job& job) {
     }
     std::optional<std::vector<Setting>> settings;
     // A named port's settings are settled before it is opened: a receipt without a line for it touches nothing.
-    if (named && !(settings = SettingsFor(job, result))) {
+    if (named && !(settings = SettingsFor(job, result, named))) {
         return result;
     }
     Connection connection(target.entry.port, job.trace,
@@ -229,9 +245,12 @@ PortResult RunJob(const Target& target, const Job& job) {
         }
     } else {
         if (!settings) {
-            settings = SettingsFor(job, result);
+            settings = SettingsFor(job, result, named);
         }
-        if (!settings || Work(result, link, job, *settings) == DoneLine::Due) {
+        const bool leftAsItIs = result.outcome == Outcome::NothingToUndo || result.outcome == Outcome::NotInReceipt;
+        const DoneLineDue done =
+            settings || leftAsItIs ? Work(result, link, job, settings ? &*settings : nullptr) : DoneLineDue::Yes;
+        if (done == DoneLineDue::Yes) {
             Record(result, job);
         }
         if (job.claims != nullptr && result.outcome == Outcome::Failed) {

@@ -16,6 +16,8 @@ struct OutcomeWords {
 constexpr std::array<OutcomeWords, kOutcomes> kWords = {{
     {"set", "set"},
     {"already matched", "already-matched"},
+    {"nothing to undo", "nothing-to-undo"},
+    {"not in this receipt", "not-in-receipt"},
     {"differs", "differs"},
     {"matches", "matches"},
     {"done before in this run", "done-before"},

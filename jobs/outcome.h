@@ -11,6 +11,8 @@
 enum class Outcome {
     Set,            // apply: a TQ-73 that was set
     AlreadyMatched, // apply: a TQ-73 that already held the settings
+    NothingToUndo,  // apply --undo --all: a TQ-73 whose lines in the receipt wrote nothing to it, left as it is
+    NotInReceipt,   // apply --undo --all: a TQ-73 the receipt has no line for, left as it is
     Differs,        // diff: a TQ-73 whose settings differ
     Matches,        // diff: a TQ-73 that holds the settings; get: a TQ-73 that was loaded
     DoneBefore,     // watch: a TQ-73 done before in this run, left alone
@@ -19,7 +21,7 @@ enum class Outcome {
     Skipped,        // a device of another model
     NotStarted,     // a port left alone: the receipt can no longer be written, or watch has its --count
 };
-inline constexpr std::size_t kOutcomes = 9;
+inline constexpr std::size_t kOutcomes = 11;
 
 // "already matched": as a port's line and a counts line say it.
 std::string_view LineWord(Outcome outcome);
@@ -32,6 +34,9 @@ bool IsTq73(Outcome outcome);
 // The outcomes each command counts, in the order its counts line says them.
 inline constexpr std::array kApplyCounted = {Outcome::Set, Outcome::AlreadyMatched, Outcome::Failed, Outcome::NoAnswer,
                                              Outcome::Skipped};
+inline constexpr std::array kUndoCounted = {Outcome::Set,          Outcome::AlreadyMatched, Outcome::NothingToUndo,
+                                            Outcome::NotInReceipt, Outcome::Failed,         Outcome::NoAnswer,
+                                            Outcome::Skipped};
 inline constexpr std::array kDiffCounted = {Outcome::Differs, Outcome::Matches, Outcome::Failed, Outcome::NoAnswer,
                                             Outcome::Skipped};
 inline constexpr std::array kWatchCounted = {Outcome::Set, Outcome::AlreadyMatched, Outcome::Failed};

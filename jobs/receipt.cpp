@@ -153,13 +153,18 @@ std::vector<ReceiptRecord> ReadReceipt(std::string_view text, std::vector<std::s
     return records;
 }
 
-std::optional<std::vector<Setting>> UndoSettings(const std::vector<ReceiptRecord>& records, const std::string& serial,
-                                                 const std::string& port, std::string& error) {
+UndoFinding UndoSettings(const std::vector<ReceiptRecord>& records, const std::string& serial,
+                         const std::string& port) {
     const ReceiptRecord* latest = nullptr;
     const ReceiptRecord* pending = nullptr;
+    bool seen = false;
     for (const ReceiptRecord& record : records) {
         // A line with a serial number is another device's, whatever port it was on.
-        if (record.serial != serial || (serial.empty() && record.port != port) || record.before.empty()) {
+        if (record.serial != serial || (serial.empty() && record.port != port)) {
+            continue;
+        }
+        seen = true;
+        if (record.before.empty()) {
             continue;
         }
         if (record.writing) {
@@ -172,13 +177,19 @@ std::optional<std::vector<Setting>> UndoSettings(const std::vector<ReceiptRecord
     latest = pending != nullptr ? pending : latest;
     const std::string device =
         serial.empty() ? "the device on " + port : "the device with serial number " + serial + " (" + port + ")";
+    UndoFinding finding;
     if (latest == nullptr) {
-        error = "has no line for " + device + " that wrote to it";
-        return std::nullopt;
+        finding.kind = seen ? UndoFinding::Kind::NothingWritten : UndoFinding::Kind::NoLine;
+        finding.error = "has no line for " + device + " that wrote to it";
+        return finding;
     }
-    std::optional<std::vector<Setting>> settings = ParseConfiguration(latest->before, error);
-    if (!settings) {
-        error = "line " + std::to_string(latest->number) + ", for " + device + ": " + error;
+    std::string error;
+    if (std::optional<std::vector<Setting>> settings = ParseConfiguration(latest->before, error)) {
+        finding.kind = UndoFinding::Kind::Settings;
+        finding.settings = std::move(*settings);
+    } else {
+        finding.kind = UndoFinding::Kind::Unreadable;
+        finding.error = "line " + std::to_string(latest->number) + ", for " + device + ": " + error;
     }
-    return settings;
+    return finding;
 }

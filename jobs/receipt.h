@@ -61,8 +61,18 @@ inline constexpr std::uintmax_t kMaxReceiptSize = 64 * 1024 * 1024;
 // before receipts had stages are `done` lines; those written before they said their format are read alike.
 std::vector<ReceiptRecord> ReadReceipt(std::string_view text, std::vector<std::string>& skipped);
 
-// apply --undo: the settings of the `before` of the device's latest line whose commands were or may have been
-// written, by serial number or, for a device that has none, of a device without one on this port. None, with
-// the reason in `error`, when there is no such line.
-std::optional<std::vector<Setting>> UndoSettings(const std::vector<ReceiptRecord>& records, const std::string& serial,
-                                                 const std::string& port, std::string& error);
+// What apply --undo finds in a receipt for one device, by serial number or, for a device that has none, by its
+// port among the lines of devices without one.
+struct UndoFinding {
+    enum class Kind {
+        Settings,       // the `before` of its latest line whose commands were or may have been written
+        NothingWritten, // lines of the device, none of which wrote to it: it already matched, or was refused first
+        NoLine,         // no line of the device at all
+        Unreadable,     // that `before` is no configuration
+    };
+    Kind kind = Kind::NoLine;
+    std::vector<Setting> settings{};
+    // Why there are no settings: "has no line for the device on ttyACM0 that wrote to it".
+    std::string error{};
+};
+UndoFinding UndoSettings(const std::vector<ReceiptRecord>& records, const std::string& serial, const std::string& port);

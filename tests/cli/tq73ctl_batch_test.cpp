@@ -237,26 +237,70 @@ TEST_F(ManyDevices, AReceiptKeepsEveryDeviceWhenOneIsUnpluggedMidBatchAndUndoesT
     const Outcome undone = RunTq73ctl({"apply", "--all", "--undo", receipt});
     std::remove(receipt.c_str());
     EXPECT_EQ(undone.status, 0) << undone.err;
-    EXPECT_THAT(undone.out, HasSubstr("\n2 set, 0 already matched, 0 failed, 1 no answer, 1 skipped\n"));
+    EXPECT_THAT(undone.out,
+                HasSubstr("\n2 set, 0 already matched, 0 nothing to undo, 0 not in this receipt, 0 failed, 1 "
+                          "no answer, 1 skipped\n"));
     for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
         EXPECT_EQ(devices[i].settings(tq73sim::Port::A).rate, 9600) << kUnits[i].node;
         EXPECT_EQ(devices[i].settings(tq73sim::Port::B).parity, 'N') << kUnits[i].node;
     }
 }
 
-// A TQ-73 that the receipt has no line for is refused by name; the others are put back.
-TEST_F(ManyDevices, UndoRefusesADeviceTheReceiptDoesNotKnow) {
+// An undo with --all does what there is to do: a TQ-73 whose receipt lines wrote nothing to it (it already matched)
+// has nothing to undo, and one the receipt has no line for is not in it; either is loaded, sent no settings
+// command and no failure, and the run ends with status 0. Named with -p, either is refused with status 3.
+TEST_F(ManyDevices, UndoAllLeavesWhatTheReceiptNeverChanged) {
     const TempFile file(kConfiguration);
     const std::string receipt = file.path() + ".receipt";
-    ASSERT_EQ(RunTq73ctl({"set", "-p", "ttyACM1", "--receipt", receipt, "a.rate=19200"}).status, 0);
-    const Outcome undone = RunTq73ctl({"apply", "--all", "--undo", receipt});
+    ASSERT_EQ(RunTq73ctl({"apply", "-p", "ttyACM1", file.path()}).status, 0);
+    const Outcome applied = RunTq73ctl({"apply", "--all", "--receipt", receipt, file.path()});
+    ASSERT_EQ(applied.status, 0) << applied.out;
+    ASSERT_THAT(applied.out, HasSubstr("ttyACM1  TQ73A0001  already matched\n"));
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        devices[i].ClearTranscript();
+    }
+    const Outcome undone = RunTq73ctl({"apply", "--undo", receipt, "--all", "--expect", "3"});
+    EXPECT_EQ(undone.status, 0) << undone.out << undone.err;
+    EXPECT_THAT(undone.out, HasSubstr("ttyACM1  TQ73A0001  nothing to undo\n"));
+    EXPECT_THAT(undone.out, HasSubstr("ttyACM2  TQ73A0002  set, verified\n"));
+    EXPECT_THAT(undone.out, HasSubstr("\n2 set, 0 already matched, 1 nothing to undo, 0 not in this receipt, 0 failed, "
+                                      "1 no answer, 1 skipped\n"));
+    EXPECT_EQ(Received(0), (Strings{"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"}));
+    EXPECT_EQ(devices[1].settings(tq73sim::Port::A).rate, 9600);
+    // Named, the device whose lines wrote nothing is refused, as before.
+    const Outcome named = RunTq73ctl({"apply", "--undo", receipt, "-p", "ttyACM1"});
+    EXPECT_EQ(named.status, 3);
+    EXPECT_THAT(named.err, HasSubstr(": has no line for the device with serial number TQ73A0001 (ttyACM1) that "
+                                     "wrote to it\n"));
+
+    // A receipt of one device: the others are not in it.
     std::remove(receipt.c_str());
-    EXPECT_EQ(undone.status, 3) << undone.out;
-    EXPECT_THAT(undone.out, HasSubstr("ttyACM1  TQ73A0001  set, verified\n    a.rate  19200 -> 9600\n"));
-    EXPECT_THAT(undone.out,
-                HasSubstr("ttyACM2  TQ73A0002  failed (3): " + receipt +
-                          ": has no line for the device with serial number TQ73A0002 (ttyACM2) that wrote to it\n"));
-    EXPECT_EQ(devices[0].settings(tq73sim::Port::A).rate, 9600);
+    ASSERT_EQ(RunTq73ctl({"set", "-p", "ttyACM1", "--receipt", receipt, "a.rate=19200"}).status, 0);
+    for (std::size_t i = 0; i < kTq73s; ++i) {
+        devices[i].ClearTranscript();
+    }
+    const Outcome json = RunTq73ctl({"apply", "--undo", receipt, "--all", "--json"});
+    EXPECT_EQ(json.status, 0) << json.out << json.err;
+    const nlohmann::json document = nlohmann::json::parse(json.out);
+    EXPECT_EQ(document["counts"]["set"], 1);
+    EXPECT_EQ(document["counts"]["not-in-receipt"], 2);
+    EXPECT_EQ(document["counts"]["nothing-to-undo"], 0);
+    const nlohmann::json* second = PortNamed(document["ports"], "ttyACM2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ((*second)["outcome"], "not-in-receipt");
+    EXPECT_EQ((*second)["status"], 0);
+    EXPECT_EQ((*second)["written"], nlohmann::json::array());
+    EXPECT_EQ(devices[0].settings(tq73sim::Port::A).rate, 38400);
+    for (std::size_t i = 1; i < kTq73s; ++i) {
+        EXPECT_EQ(Received(i), (Strings{"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"})) << kUnits[i].node;
+    }
+
+    const Outcome refused = RunTq73ctl({"apply", "--undo", receipt, "-p", "ttyACM2"});
+    std::remove(receipt.c_str());
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_THAT(refused.err, HasSubstr(": has no line for the device with serial number TQ73A0002 (ttyACM2) that "
+                                       "wrote to it\n"));
+    EXPECT_EQ(Received(1), (Strings{"GINF", "GBRTA", "GXCHA", "GBRTB", "GXCHB"})) << "the named port was not opened";
 }
 
 // A receipt that reaches the file-size limit (SIGXFSZ ignored, so that the write fails with EFBIG) after the first

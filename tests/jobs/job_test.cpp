@@ -328,8 +328,9 @@ TEST_F(RunJobTest, AClaimedDeviceIsDoneOncePerRun) {
     }
 }
 
-// Undo puts back the `before` of the device's latest receipt line. A named port without a line is refused
-// before it is opened; a port of a search is asked what it is first, and fails as a TQ-73.
+// Undo puts back the `before` of the device's latest receipt line. A named port without a line that wrote to it
+// is refused before it is opened. A port of a search is loaded and left as it is, which is no failure: "not in
+// this receipt" when the receipt has no line of it, "nothing to undo" when its lines wrote nothing.
 TEST_F(RunJobTest, UndoPutsBackWhatTheReceiptFoundOrTouchesNothing) {
     Job job;
     job.action = Job::Action::Undo;
@@ -338,15 +339,30 @@ TEST_F(RunJobTest, UndoPutsBackWhatTheReceiptFoundOrTouchesNothing) {
         R"({"port":"ttyS9","serial":"","before":{"format":"tq73ctl","version":1,"a":{"rate":"1200"}},"written":["SBRTA"]})";
     std::vector<std::string> skipped;
     job.undoRecords = ReadReceipt(receipt, skipped);
-    for (const Found found : {Found::Named, Found::Listed}) {
+    device.ClearTranscript();
+    const PortResult refused = RunJob(At(Found::Named), job);
+    EXPECT_EQ(refused.outcome, Outcome::Failed);
+    EXPECT_EQ(refused.status, ExitStatus::File);
+    EXPECT_EQ(refused.message, "r.jsonl: has no line for the device on " + PortName() + " that wrote to it");
+    EXPECT_THAT(refused.notes, ElementsAre(refused.message));
+    EXPECT_EQ(Received(), Strings{});
+
+    const auto leftAsItIs = [&](Outcome outcome) {
         device.ClearTranscript();
-        const PortResult refused = RunJob(At(found), job);
-        EXPECT_EQ(refused.outcome, Outcome::Failed);
-        EXPECT_EQ(refused.status, ExitStatus::File);
-        EXPECT_EQ(refused.message, "r.jsonl: has no line for the device on " + PortName() + " that wrote to it");
-        EXPECT_THAT(refused.notes, ElementsAre(refused.message));
-        EXPECT_EQ(Received(), found == Found::Named ? Strings{} : Strings{"GINF"});
-    }
+        const PortResult left = RunJob(At(Found::Listed), job);
+        EXPECT_EQ(left.outcome, outcome);
+        EXPECT_EQ(left.status, ExitStatus::Ok);
+        EXPECT_EQ(left.message, "");
+        EXPECT_TRUE(left.written.empty());
+        EXPECT_TRUE(left.before && left.after);
+        EXPECT_EQ(Received(), kLoad);
+    };
+    leftAsItIs(Outcome::NotInReceipt);
+    const PortResult matched = RunJob(At(Found::Named), Applying({{DevicePort::A, Rate, "9600"}}));
+    ASSERT_EQ(matched.outcome, Outcome::AlreadyMatched);
+    job.undoRecords = ReadReceipt(receipt + "\n" + DoneLine(matched, std::chrono::system_clock::now()), skipped);
+    leftAsItIs(Outcome::NothingToUndo);
+
     receipt += "\n" + DoneLine(RunJob(At(Found::Named), Applying()), std::chrono::system_clock::now());
     job.undoRecords = ReadReceipt(receipt, skipped);
     device.ClearTranscript();

@@ -99,14 +99,14 @@ std::string Line(const char* port, const char* serial, const char* rate, std::ve
 std::optional<std::string> UndoneRate(const std::string& receipt, const char* serial, const char* port,
                                       std::string& error, std::vector<std::string>* skipped = nullptr) {
     std::vector<std::string> said;
-    const std::optional<std::vector<Setting>> settings =
-        UndoSettings(ReadReceipt(receipt, skipped != nullptr ? *skipped : said), serial, port, error);
-    if (!settings) {
+    const UndoFinding finding = UndoSettings(ReadReceipt(receipt, skipped != nullptr ? *skipped : said), serial, port);
+    error = finding.error;
+    if (finding.kind != UndoFinding::Kind::Settings) {
         return std::nullopt;
     }
-    const auto rate =
-        std::ranges::find_if(*settings, [](const Setting& s) { return s.port == DevicePort::A && s.field == Rate; });
-    return rate == settings->end() ? std::nullopt : std::optional<std::string>(rate->value);
+    const auto rate = std::ranges::find_if(finding.settings,
+                                           [](const Setting& s) { return s.port == DevicePort::A && s.field == Rate; });
+    return rate == finding.settings.end() ? std::nullopt : std::optional<std::string>(rate->value);
 }
 
 // The latest line with a `before` for the device that wrote to it: by serial number, by port for a device
@@ -160,6 +160,34 @@ TEST(Receipts, UndoPassesOverLinesThatWroteNothing) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_EQ(UndoneRate(c.receipt, "SN1", "ttyACM0", error), c.rate) << error;
+    }
+}
+
+// Without settings to put back, undo tells a device whose lines wrote nothing to it (it already matched, or failed
+// before its first command) from one the receipt has no line for, by serial number or by port alike.
+TEST(Receipts, UndoTellsADeviceNeverWrittenFromOneNeverSeen) {
+    using Kind = UndoFinding::Kind;
+    struct FindingCase {
+        const char* name;
+        std::string receipt;
+        const char* serial;
+        Kind kind;
+    };
+    const std::string other = Line("ttyACM1", "SN2", "2400");
+    for (const FindingCase& c : {
+             FindingCase{"AlreadyMatched", other + Line("ttyACM0", "SN1", "9600", {}), "SN1", Kind::NothingWritten},
+             FindingCase{"FailedBeforeLoading", other + Line("ttyACM0", "SN1", nullptr, {}), "SN1",
+                         Kind::NothingWritten},
+             FindingCase{"NoSerialAlreadyMatched", Line("ttyACM0", "", "9600", {}), "", Kind::NothingWritten},
+             FindingCase{"AnotherDevicesLines", other, "SN1", Kind::NoLine},
+             FindingCase{"AnotherPortsLines", Line("ttyACM7", "", "9600"), "", Kind::NoLine},
+             FindingCase{"Written", other + Line("ttyACM0", "SN1", "1200"), "SN1", Kind::Settings},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> skipped;
+        const UndoFinding finding = UndoSettings(ReadReceipt(c.receipt, skipped), c.serial, "ttyACM0");
+        EXPECT_EQ(finding.kind, c.kind);
+        EXPECT_EQ(finding.error.empty(), c.kind == Kind::Settings) << finding.error;
     }
 }
 
