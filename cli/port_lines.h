@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/job.h"
+#include "jobs/port_result.h"
 #include "ports/port_entry.h"
 
 #include <cstddef>

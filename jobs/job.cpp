@@ -216,8 +216,7 @@ std::span<const Outcome> Counted(const Job& job) {
 PortResult RunJob(const Target& target, const Job& job) {
     const bool named = target.found == Target::Found::Named;
     PortResult result{target.entry.port, target.names};
-    // A job without a gate of its own still leaves the port alone once its receipt has been given up.
-    if (LeftAlone(result, job, job.gate != nullptr ? job.gate->Why() : WorkGate(job.receipt, std::nullopt).Why())) {
+    if (job.gate != nullptr && LeftAlone(result, job, job.gate->Why())) {
         return result;
     }
     std::optional<std::vector<Setting>> settings;

@@ -57,7 +57,7 @@ struct Job {
     WriteChoices choices{};
     // Apply and Undo: records each device tried, when there is one.
     Receipt* receipt = nullptr;
-    // Whether more work may begin; none: always.
+    // Whether more work may begin, the receipt given up included; none: always. Every command's job has one.
     WorkGate* gate = nullptr;
     // watch: each device once per run.
     Claims* claims = nullptr;

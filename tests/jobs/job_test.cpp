@@ -283,6 +283,8 @@ TEST_F(RunJobTest, TheGateDecidesWhetherWorkMayBegin) {
 TEST_F(RunJobTest, AReceiptThatTakesNoLineLeavesTheDeviceAlone) {
     Job job = Applying();
     job.receipt = &OpenReceipt();
+    WorkGate gate(job.receipt, std::nullopt);
+    job.gate = &gate;
     EXPECT_EQ(RunJob(At(Found::Named), Applying({{DevicePort::B, Rate, "9600"}})).outcome, Outcome::AlreadyMatched);
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
